@@ -7,16 +7,22 @@
 
 #include "kavra/KavraDialect.h"
 #include "kavra/KavraAttrs.h"
+#include "kavra/KavraEnums.h"
 
 #include "mlir/Dialect/Arith/IR/Arith.h"
 #include "mlir/IR/DialectImplementation.h"
+#include "llvm/ADT/TypeSwitch.h"
 
 using namespace mlir;
 using namespace mlir::kavra;
 
 #include "kavra/KavraDialect.cpp.inc"
 
-void KavraDialect::initialize() {}
+void KavraDialect::initialize() {
+  // Attributes, in their fixed registration order: slice, encoding, then the
+  // enumeration attributes.
+  registerEnumAttributes();
+}
 
 Operation *KavraDialect::materializeConstant(OpBuilder &builder,
                                              Attribute value, Type type,
@@ -28,22 +34,58 @@ Operation *KavraDialect::materializeConstant(OpBuilder &builder,
 // Attribute text
 //===----------------------------------------------------------------------===//
 
+/// A keyword-switch case that hands the rest of the text to `AttrT::parse`.
+template <typename AttrT>
+static auto parseAttrCase(DialectAsmParser &parser, Type type,
+                          Attribute &attr) {
+  return [&parser, type, &attr](StringRef, SMLoc) -> OptionalParseResult {
+    attr = AttrT::parse(parser, type);
+    return success(static_cast<bool>(attr));
+  };
+}
+
 Attribute KavraDialect::parseAttribute(DialectAsmParser &parser,
                                        Type type) const {
-  (void)type;
   SMLoc loc = parser.getCurrentLocation();
   StringRef mnemonic;
-  if (parser.parseKeyword(&mnemonic))
-    return {};
-  parser.emitError(loc) << "unknown attribute `" << mnemonic
-                        << "` in dialect `" << getNamespace() << "`";
+  Attribute attr;
+  // The mnemonics are tried in a fixed order; in code-completion mode the
+  // switch offers them in that order.
+  OptionalParseResult parsed =
+      AsmParser::KeywordSwitch<OptionalParseResult>(parser)
+          .Case(StorageSpecifierKindAttr::getMnemonic(),
+                parseAttrCase<StorageSpecifierKindAttr>(parser, type, attr))
+          .Case(KavraSortKindAttr::getMnemonic(),
+                parseAttrCase<KavraSortKindAttr>(parser, type, attr))
+          .Case(CrdTransDirectionKindAttr::getMnemonic(),
+                parseAttrCase<CrdTransDirectionKindAttr>(parser, type, attr))
+          .Default([&](StringRef keyword, SMLoc) -> OptionalParseResult {
+            // An empty keyword is a completion point, already answered.
+            if (keyword.empty())
+              return failure();
+            mnemonic = keyword;
+            return std::nullopt;
+          });
+  // A known mnemonic whose body failed has been reported by its class, and a
+  // missing mnemonic by the framework.
+  if (parsed.has_value())
+    return attr;
+  parser.emitError(loc) << "unknown attribute `" << mnemonic << "` in dialect `"
+                        << getNamespace() << "`";
   return {};
 }
 
 void KavraDialect::printAttribute(Attribute attr,
                                   DialectAsmPrinter &printer) const {
-  (void)attr;
-  (void)printer;
+  llvm::TypeSwitch<Attribute>(attr)
+      // The enumeration attributes print their bare keyword, so that
+      // operation formats can show it alone; the blank after the mnemonic
+      // is added here.
+      .Case<StorageSpecifierKindAttr, KavraSortKindAttr,
+            CrdTransDirectionKindAttr>([&](auto enumAttr) {
+        printer << enumAttr.getMnemonic() << ' ';
+        enumAttr.print(printer);
+      });
 }
 
 //===----------------------------------------------------------------------===//
