@@ -59,6 +59,11 @@ Attribute KavraDialect::parseAttribute(DialectAsmParser &parser,
                   attr = KavraDimSliceAttr::parse(parser, type);
                   return success(static_cast<bool>(attr));
                 })
+          .Case(KavraEncodingAttr::getMnemonic(),
+                [&](StringRef, SMLoc) -> OptionalParseResult {
+                  attr = KavraEncodingAttr::parse(parser, type);
+                  return success(static_cast<bool>(attr));
+                })
           .Case(StorageSpecifierKindAttr::getMnemonic(),
                 parseAttrCase<StorageSpecifierKindAttr>(parser, type, attr))
           .Case(KavraSortKindAttr::getMnemonic(),
