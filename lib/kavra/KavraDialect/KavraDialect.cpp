@@ -21,6 +21,7 @@ using namespace mlir::kavra;
 void KavraDialect::initialize() {
   // Attributes, in their fixed registration order: slice, encoding, then the
   // enumeration attributes.
+  registerEncodingAttributes();
   registerEnumAttributes();
 }
 
@@ -53,6 +54,8 @@ Attribute KavraDialect::parseAttribute(DialectAsmParser &parser,
   // switch offers them in that order.
   OptionalParseResult parsed =
       AsmParser::KeywordSwitch<OptionalParseResult>(parser)
+          .Case(KavraDimSliceAttr::getMnemonic(),
+                parseAttrCase<KavraDimSliceAttr>(parser, type, attr))
           .Case(StorageSpecifierKindAttr::getMnemonic(),
                 parseAttrCase<StorageSpecifierKindAttr>(parser, type, attr))
           .Case(KavraSortKindAttr::getMnemonic(),
@@ -78,6 +81,14 @@ Attribute KavraDialect::parseAttribute(DialectAsmParser &parser,
 void KavraDialect::printAttribute(Attribute attr,
                                   DialectAsmPrinter &printer) const {
   llvm::TypeSwitch<Attribute>(attr)
+      .Case([&](KavraDimSliceAttr slice) {
+        printer << KavraDimSliceAttr::getMnemonic();
+        slice.print(printer);
+      })
+      .Case([&](KavraEncodingAttr encoding) {
+        printer << KavraEncodingAttr::getMnemonic();
+        encoding.print(printer);
+      })
       // The enumeration attributes print their bare keyword, so that
       // operation formats can show it alone; the blank after the mnemonic
       // is added here.
