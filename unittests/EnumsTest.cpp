@@ -203,7 +203,7 @@ std::vector<std::string> completionsAtEnd(MLIRContext &context,
 TEST(DialectCompletionTest, OffersTheAttributeMnemonicsInOrder) {
   MLIRContext context;
   context.getOrLoadDialect<KavraDialect>();
-  std::vector<std::string> expected = {"kind", "KavraSortAlgorithm",
+  std::vector<std::string> expected = {"slice", "kind", "KavraSortAlgorithm",
                                        "CrdTransDirection"};
   EXPECT_EQ(completionsAtEnd(context, "#a = #kavra<"), expected);
 }
