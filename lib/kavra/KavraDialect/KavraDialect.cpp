@@ -59,6 +59,8 @@ Attribute KavraDialect::parseAttribute(DialectAsmParser &parser,
       AsmParser::KeywordSwitch<OptionalParseResult>(parser)
           .Case(KavraDimSliceAttr::getMnemonic(),
                 parseAttrCase<KavraDimSliceAttr>(parser, type, attr))
+          .Case(KavraEncodingAttr::getMnemonic(),
+                parseAttrCase<KavraEncodingAttr>(parser, type, attr))
           .Case(StorageSpecifierKindAttr::getMnemonic(),
                 parseAttrCase<StorageSpecifierKindAttr>(parser, type, attr))
           .Case(KavraSortKindAttr::getMnemonic(),
