@@ -10,6 +10,7 @@
 
 #include "mlir/AsmParser/AsmParser.h"
 #include "mlir/Dialect/Arith/IR/Arith.h"
+#include "mlir/Dialect/Bufferization/IR/BufferizableOpInterface.h"
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/BuiltinOps.h"
 #include "mlir/IR/Diagnostics.h"
@@ -76,6 +77,18 @@ const char *kCSC =
     "#kavra.encoding<{ map = (i, j) -> (j : dense, i : compressed) }>";
 const char *kCOO = "#kavra.encoding<{ map = (i, j) -> (i : "
                    "compressed(nonunique), j : singleton) }>";
+
+TEST_F(OpsTest, BufferizationPromise) {
+  // Only the promise is recorded; the models come from another library.
+  auto *dialect = context.getLoadedDialect<KavraDialect>();
+  using Bufferizable = bufferization::BufferizableOpInterface;
+  EXPECT_TRUE((dialect->hasPromisedInterface<ConvertOp, Bufferizable>()));
+  EXPECT_FALSE(
+      (dialect->hasPromisedInterface<ReinterpretMapOp, Bufferizable>()));
+  EXPECT_FALSE((dialect->hasPromisedInterface<ReorderCOOOp, Bufferizable>()));
+  EXPECT_FALSE(
+      (dialect->hasPromisedInterface<GetStorageSpecifierOp, Bufferizable>()));
+}
 
 TEST_F(OpsTest, StorageSpecifierOpsFromCreate) {
   context.allowUnregisteredDialects();
