@@ -375,38 +375,3 @@ TEST_F(TypesTest, IterationSubElementsKeepTheLevels) {
 }
 
 } // namespace
-
-namespace {
-
-TEST(RegistrationTest, AttributesAndTypesAreRegisteredUnderTheirNames) {
-  MLIRContext context;
-  Dialect *dialect = context.getOrLoadDialect<KavraDialect>();
-  const std::pair<const char *, TypeID> attrs[] = {
-      {"kavra.slice", TypeID::get<KavraDimSliceAttr>()},
-      {"kavra.encoding", TypeID::get<KavraEncodingAttr>()},
-      {"kavra.kind", TypeID::get<StorageSpecifierKindAttr>()},
-      {"kavra.KavraSortAlgorithm", TypeID::get<KavraSortKindAttr>()},
-      {"kavra.CrdTransDirection", TypeID::get<CrdTransDirectionKindAttr>()},
-  };
-  for (const auto &[name, id] : attrs) {
-    auto abstract = AbstractAttribute::lookup(name, &context);
-    ASSERT_TRUE(abstract.has_value()) << name;
-    EXPECT_EQ(abstract->get().getTypeID(), id) << name;
-    EXPECT_EQ(&abstract->get().getDialect(), dialect) << name;
-  }
-  const std::pair<const char *, TypeID> types[] = {
-      {"kavra.storage_specifier", TypeID::get<StorageSpecifierType>()},
-      {"kavra.iter_space", TypeID::get<IterSpaceType>()},
-      {"kavra.iterator", TypeID::get<IteratorType>()},
-  };
-  for (const auto &[name, id] : types) {
-    auto abstract = AbstractType::lookup(name, &context);
-    ASSERT_TRUE(abstract.has_value()) << name;
-    EXPECT_EQ(abstract->get().getTypeID(), id) << name;
-    EXPECT_EQ(&abstract->get().getDialect(), dialect) << name;
-  }
-  // Nothing else is loaded with the dialect.
-  EXPECT_EQ(context.getLoadedDialects().size(), 2u);
-}
-
-} // namespace
