@@ -280,3 +280,47 @@ TEST(DimLvlMapParserTest, OrdinalsOfPositions) {
 }
 
 } // namespace
+
+namespace {
+
+// Odd input either reads or fails with a message; it never stops the
+// process or fails silently.
+TEST(DimLvlMapParserTest, OddInputFailsWithAMessage) {
+  const char *cases[] = {
+      "(i) -> (i floordiv 0 : dense)",
+      "(i) -> (i mod 0 : dense)",
+      "(i) -> (i ceildiv -1 : dense)",
+      "(i) -> (i mod -3 : dense)",
+      "(i) -> (9223372036854775807 * i : dense)",
+      "(i) -> (-9223372036854775808 : dense)",
+      "(i) -> ((i) : dense)",
+      "(i) -> (((i : dense)",
+      "(i) -> (i : dense))",
+      "(i) -> (i : structured[2147483647, 2147483648])",
+      "(i) -> (i : structured[-2147483649, 1])",
+      "(i) -> (i : structured[--1, 1])",
+      "(i) -> (i : compressed(,))",
+      "(i) -> (i : compressed((nonunique)))",
+      "(i : #kavra<slice(1, 4, 1)> : #kavra<slice(1, 4, 1)>) -> (i : dense)",
+      "(i = ) -> (i : dense)",
+      "(i =) -> (i : dense)",
+      "{l0} (i = l0 floordiv 2) -> (l0 = i : dense)",
+      "{l0} (i) -> (l0 = : dense)",
+      "{l0} (i) -> (l0 = i : dense, l0 = i : dense)",
+      "[s] (i) -> (s : dense)",
+      "[s] {s} (i) -> (s = i : dense)",
+      "(i) -> (i : dense) extra",
+      "->",
+      "(",
+      "()",
+      "() ->",
+  };
+  for (const char *text : cases) {
+    SCOPED_TRACE(text);
+    ParseHarness h;
+    Attribute attr = h.parse(("#ptest.map<" + llvm::Twine(text) + ">").str());
+    EXPECT_NE(static_cast<bool>(attr), !h.diags.empty());
+  }
+}
+
+} // namespace
