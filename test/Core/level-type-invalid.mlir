@@ -48,7 +48,7 @@ func.func private @f() attributes {enc = #kavra.encoding<{ map = (d0) -> (d0 : s
 
 // -----
 
-// expected-error@+1 {{expected ',' or ']' in structured n out of m}}
+// expected-error@+1 {{expected ']' in structured n out of m}}
 func.func private @f() attributes {enc = #kavra.encoding<{ map = (d0) -> (d0 : structured[2 4]) }>}
 
 // -----

@@ -46,6 +46,11 @@ Attribute KavraDialect::parseAttribute(DialectAsmParser &parser,
                   attr = KavraDimSliceAttr::parse(parser, type);
                   return success(static_cast<bool>(attr));
                 })
+          .Case(KavraEncodingAttr::getMnemonic(),
+                [&](StringRef, SMLoc) {
+                  attr = KavraEncodingAttr::parse(parser, type);
+                  return success(static_cast<bool>(attr));
+                })
           .Default([&](StringRef keyword, SMLoc) {
             mnemonic = keyword;
             return std::nullopt;
