@@ -204,6 +204,27 @@ TEST_F(OpsTest, ConvertAndReinterpretFromCreate) {
   EXPECT_EQ(dynView.getDest().getType(),
             tensor({8, ShapedType::kDynamic}, csc));
 
+  // A blocked 2-D tensor seen as the 4-D tensor of its levels, and back.
+  auto bsr =
+      encoding("#kavra.encoding<{ map = (i, j) -> (i floordiv 2 : dense, "
+               "j floordiv 3 : compressed, i mod 2 : dense, "
+               "j mod 3 : dense) }>");
+  auto dsdd = encoding("#kavra.encoding<{ map = (i, j, k, l) -> (i : dense, "
+                       "j : compressed, k : dense, l : dense) }>");
+  Value blocked = valueOf(tensor({6, 12}, bsr));
+  auto unblocked = ReinterpretMapOp::create(builder, loc, dsdd, blocked);
+  EXPECT_EQ(unblocked.getDest().getType(), tensor({3, 4, 2, 3}, dsdd));
+  EXPECT_TRUE(succeeded(verify(unblocked)));
+  auto reblocked =
+      ReinterpretMapOp::create(builder, loc, bsr, unblocked.getDest());
+  EXPECT_EQ(reblocked.getDest().getType(), tensor({6, 12}, bsr));
+  EXPECT_TRUE(succeeded(verify(reblocked)));
+
+  // A target that does not fit is built anyway; the verifier refuses it.
+  auto unfit = ReinterpretMapOp::create(builder, loc, csr, blocked);
+  EXPECT_EQ(verifyMessages(unfit),
+            "Level rank mismatch between source/dest tensors\n");
+
   ImplicitLocOpBuilder implicit(loc, builder);
   auto implicitView = ReinterpretMapOp::create(implicit, csr, view.getDest());
   EXPECT_EQ(implicitView.getDest().getType(), tensor({4, 8}, csr));
