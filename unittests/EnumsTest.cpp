@@ -203,8 +203,8 @@ std::vector<std::string> completionsAtEnd(MLIRContext &context,
 TEST(DialectCompletionTest, OffersTheAttributeMnemonicsInOrder) {
   MLIRContext context;
   context.getOrLoadDialect<KavraDialect>();
-  std::vector<std::string> expected = {"slice", "kind", "KavraSortAlgorithm",
-                                       "CrdTransDirection"};
+  std::vector<std::string> expected = {
+      "slice", "encoding", "kind", "KavraSortAlgorithm", "CrdTransDirection"};
   EXPECT_EQ(completionsAtEnd(context, "#a = #kavra<"), expected);
 }
 

@@ -125,6 +125,10 @@ def KavraEncodingAttr : Kavra_Attr<"KavraEncoding", "encoding", [
   let genVerifyDecl = 1;
   let hasCustomAssemblyFormat = 1;
   let extraClassDeclaration = !strconcat([{
+    /// Whether `width` is a position or coordinate width that an encoding
+    /// may have: 0 (the index type), 8, 16, 32 or 64.
+    static bool isValidBitWidth(unsigned width);
+
     /// The pieces of the printed map, written by `print`.
     void printSymbols(::mlir::AffineMap &map,
                       ::mlir::AsmPrinter &printer) const;

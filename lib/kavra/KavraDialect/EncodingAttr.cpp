@@ -14,9 +14,9 @@
 using namespace mlir;
 using namespace mlir::kavra;
 
-/// Position and coordinate entries are stored as index (0) or as integers of
-/// one of the widths that buffers support.
-static bool isValidBitWidth(unsigned width) {
+// Position and coordinate entries are stored as index (0) or as integers of
+// one of the widths that buffers support.
+bool KavraEncodingAttr::isValidBitWidth(unsigned width) {
   return width == 0 || width == 8 || width == 16 || width == 32 || width == 64;
 }
 

@@ -8,6 +8,7 @@
 #include "kavra/KavraDialect.h"
 #include "kavra/KavraAttrs.h"
 #include "kavra/KavraEnums.h"
+#include "kavra/KavraTypes.h"
 
 #include "mlir/Dialect/Arith/IR/Arith.h"
 #include "mlir/IR/DialectImplementation.h"
@@ -23,6 +24,8 @@ void KavraDialect::initialize() {
   // enumeration attributes.
   registerEncodingAttributes();
   registerEnumAttributes();
+  // Types: storage specifier, iteration space, iterator.
+  registerTypes();
 }
 
 Operation *KavraDialect::materializeConstant(OpBuilder &builder,
@@ -56,6 +59,8 @@ Attribute KavraDialect::parseAttribute(DialectAsmParser &parser,
       AsmParser::KeywordSwitch<OptionalParseResult>(parser)
           .Case(KavraDimSliceAttr::getMnemonic(),
                 parseAttrCase<KavraDimSliceAttr>(parser, type, attr))
+          .Case(KavraEncodingAttr::getMnemonic(),
+                parseAttrCase<KavraEncodingAttr>(parser, type, attr))
           .Case(StorageSpecifierKindAttr::getMnemonic(),
                 parseAttrCase<StorageSpecifierKindAttr>(parser, type, attr))
           .Case(KavraSortKindAttr::getMnemonic(),
@@ -103,17 +108,46 @@ void KavraDialect::printAttribute(Attribute attr,
 // Type text
 //===----------------------------------------------------------------------===//
 
+/// A keyword-switch case that hands the rest of the text to `TypeT::parse`.
+template <typename TypeT>
+static auto parseTypeCase(DialectAsmParser &parser, Type &type) {
+  return [&parser, &type](StringRef, SMLoc) -> OptionalParseResult {
+    type = TypeT::parse(parser);
+    return success(static_cast<bool>(type));
+  };
+}
+
 Type KavraDialect::parseType(DialectAsmParser &parser) const {
   SMLoc loc = parser.getCurrentLocation();
   StringRef mnemonic;
-  if (parser.parseKeyword(&mnemonic))
-    return {};
+  Type type;
+  OptionalParseResult parsed =
+      AsmParser::KeywordSwitch<OptionalParseResult>(parser)
+          .Case(StorageSpecifierType::getMnemonic(),
+                parseTypeCase<StorageSpecifierType>(parser, type))
+          .Case(IterSpaceType::getMnemonic(),
+                parseTypeCase<IterSpaceType>(parser, type))
+          .Case(IteratorType::getMnemonic(),
+                parseTypeCase<IteratorType>(parser, type))
+          .Default([&](StringRef keyword, SMLoc) -> OptionalParseResult {
+            // An empty keyword is a completion point, already answered.
+            if (keyword.empty())
+              return failure();
+            mnemonic = keyword;
+            return std::nullopt;
+          });
+  if (parsed.has_value())
+    return type;
   parser.emitError(loc) << "unknown  type `" << mnemonic << "` in dialect `"
                         << getNamespace() << "`";
   return {};
 }
 
 void KavraDialect::printType(Type type, DialectAsmPrinter &printer) const {
-  (void)type;
-  (void)printer;
+  llvm::TypeSwitch<Type>(type)
+      .Case<StorageSpecifierType, IterSpaceType, IteratorType>(
+          [&](auto kavraType) {
+            printer << kavraType.getMnemonic();
+            kavraType.print(printer);
+          });
 }
