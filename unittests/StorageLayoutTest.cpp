@@ -2,6 +2,7 @@
 
 #include "QueryTestHelpers.h"
 
+#include "kavra/KavraTypes.h"
 #include "kavra/StorageLayout.h"
 
 using namespace mlir;
@@ -199,6 +200,74 @@ TEST_F(StorageLayoutTest, BuiltFromTheTensorType) {
   KavraType type(tensor({2, 3, 4}, e));
   EXPECT_EQ(walk(StorageLayout(type), e), walk(StorageLayout(e), e));
   EXPECT_EQ(StorageLayout(type).getNumFields(), 5u);
+}
+
+TEST_F(StorageLayoutTest, FieldTypes) {
+  struct Case {
+    std::vector<LevelType> lvlTypes;
+    std::string dimToLvl;
+    unsigned posWidth, crdWidth;
+    std::vector<int64_t> dimShape, bufferShape;
+  } cases[] = {
+      {{B, C}, "", 32, 0, {4, 10}, {4, kDyn}},
+      {{D, CN, S}, "", 0, 16, {4, 10, 3}, {kDyn}},
+      {{B, B, C, SSoA}, "", 8, 8, {2, kDyn, 5, 6}, {2, kDyn, kDyn}},
+      {{B, C}, "(d0, d1) -> (d1, d0)", 64, 64, {4, 10}, {10, kDyn}},
+  };
+  for (const Case &c : cases) {
+    KavraEncodingAttr e = enc(c.lvlTypes, c.dimToLvl, c.posWidth, c.crdWidth);
+    SCOPED_TRACE(str(e));
+    KavraType type(tensor(c.dimShape, e));
+    auto width = [&](unsigned w) -> Type {
+      return w ? Type(IntegerType::get(&context, w))
+               : Type(IndexType::get(&context));
+    };
+    std::vector<std::pair<Type, Field>> expected;
+    StorageLayout(e).foreachField(
+        [&](FieldIndex, KavraFieldKind kind, uint64_t lvl, LevelType) {
+          Type t;
+          switch (kind) {
+          case Pos:
+            t = MemRefType::get(c.bufferShape, width(c.posWidth));
+            break;
+          case Crd:
+            t = MemRefType::get(c.bufferShape, width(c.crdWidth));
+            break;
+          case Val:
+            t = MemRefType::get(c.bufferShape, Float64Type::get(&context));
+            break;
+          case Spec:
+            t = StorageSpecifierType::get(e);
+            break;
+          }
+          expected.push_back({t, {kind, lvl}});
+          return true;
+        });
+    ASSERT_EQ(expected.back().second.kind, Spec);
+
+    std::vector<std::pair<Type, Field>> seen;
+    foreachFieldAndTypeInKavra(type, [&](Type t, FieldIndex index,
+                                         KavraFieldKind kind, uint64_t lvl,
+                                         LevelType lt) {
+      EXPECT_EQ(index, seen.size());
+      if (lvl != kNoLvl) {
+        EXPECT_EQ(lt, e.getLvlType(lvl));
+      }
+      seen.push_back({t, {kind, lvl}});
+      return true;
+    });
+    EXPECT_EQ(seen, expected);
+  }
+
+  // The walk stops where the callback says so.
+  KavraType csr(tensor({4, 10}, enc({D, C})));
+  unsigned visited = 0;
+  foreachFieldAndTypeInKavra(
+      csr, [&](Type, FieldIndex, KavraFieldKind kind, uint64_t, LevelType) {
+        ++visited;
+        return kind != Pos;
+      });
+  EXPECT_EQ(visited, 1u);
 }
 
 TEST_F(StorageLayoutTest, CoordinatesNeedALevel) {

@@ -3,6 +3,7 @@
 
 #include "kavra/StorageLayout.h"
 #include "kavra/KavraEncodingQueries.h"
+#include "kavra/KavraTypes.h"
 
 #include "mlir/IR/BuiltinTypes.h"
 #include "llvm/Support/ErrorHandling.h"
@@ -84,4 +85,30 @@ StorageLayout::getFieldIndexAndStride(KavraFieldKind kind,
     return true;
   });
   return {found, stride};
+}
+
+void mlir::kavra::foreachFieldAndTypeInKavra(KavraType type,
+                                             FieldTypeCallback callback) {
+  KavraEncodingAttr enc = type.getEncoding();
+  assert(enc && "storage fields need an encoding");
+  SmallVector<int64_t> shape = getSparseFieldShape(enc, type.getDimShape());
+  const Type posType = MemRefType::get(shape, enc.getPosElemType());
+  const Type crdType = MemRefType::get(shape, enc.getCrdElemType());
+  const Type valType = MemRefType::get(shape, type.getElementType());
+  const Type specType = StorageSpecifierType::get(enc);
+
+  StorageLayout(enc).foreachField(
+      [&](FieldIndex index, KavraFieldKind kind, uint64_t lvl, LevelType lt) {
+        switch (kind) {
+        case KavraFieldKind::Specifier:
+          return callback(specType, index, kind, lvl, lt);
+        case KavraFieldKind::Positions:
+          return callback(posType, index, kind, lvl, lt);
+        case KavraFieldKind::Coordinates:
+          return callback(crdType, index, kind, lvl, lt);
+        case KavraFieldKind::Values:
+          return callback(valType, index, kind, lvl, lt);
+        }
+        llvm_unreachable("unknown field kind");
+      });
 }
