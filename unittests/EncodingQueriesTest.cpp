@@ -36,8 +36,8 @@ TEST_F(EncodingQueriesTest, RanksLevelTypesAndCOORuns) {
       {{D, D}, "(d0, d1) -> (d1, d0)", 2, 0, true, true, false, true, {}, 2},
       {{D, D, D, D}, block, 2, 0, true, true, false, false, {}, 4},
       {{B, B, C}, "", 3, 2, false, true, true, true, {}, 3},
-      // The batch rank ends at the last batch level, whatever precedes it.
-      {{D, B}, "", 2, 2, false, true, true, true, {}, 2},
+      // A batch level is not dense.
+      {{B, D}, "", 2, 1, false, true, true, true, {}, 2},
       {{C, S}, "", 2, 0, false, true, true, true, {{0, 2, false}}, 0},
       {{D, CN, SSoA}, "", 3, 0, false, true, true, true, {{1, 3, true}}, 3},
       {{C, S, C, S},
@@ -344,9 +344,10 @@ TEST_F(EncodingQueriesTest, ChangedCopies) {
 
   // A new map gets a freshly inferred inverse; a null one is the identity.
   AffineMap rotate = map("(d0, d1, d2) -> (d1, d2, d0)");
-  auto three =
-      KavraEncodingAttr::get(&context, {D, D, C}, AffineMap(), AffineMap(), 0,
-                             0, Attribute(), Attribute(), slices);
+  auto three = KavraEncodingAttr::get(
+      &context, {D, D, C}, AffineMap(), AffineMap(), 0, 0, Attribute(),
+      Attribute(),
+      {slices[0], slices[1], KavraDimSliceAttr::get(&context, 1, 1, 1)});
   KavraEncodingAttr rotated = three.withDimToLvl(rotate);
   EXPECT_EQ(rotated.getDimToLvl(), rotate);
   EXPECT_EQ(rotated.getLvlToDim(), map("(d0, d1, d2) -> (d2, d0, d1)"));

@@ -97,7 +97,7 @@ TEST_F(KavraTypeTest, IsCOOType) {
       {{C}, 0, true, true},
       {{CN}, 0, true, false},
       {{CN}, 0, false, true},
-      {{S}, 0, false, false},
+      {{D}, 0, false, false},
       // Properties other than the last level's uniqueness do not matter.
       {{lvl(LevelFormat::Compressed, kNonordered | kNonunique), SSoA},
        0,

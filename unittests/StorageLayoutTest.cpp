@@ -144,12 +144,16 @@ TEST_F(StorageLayoutTest, FieldsIndicesAndStrides) {
 TEST_F(StorageLayoutTest, LookupsAgreeWithTheWalk) {
   // Every field the walk reports is found again under its kind and level,
   // and every level that has coordinates finds a coordinates field.
-  const std::vector<LevelType> encodings[] = {
-      {D, C},           {CN, S},
-      {CN, SSoA},       {D, CN, SN, S},
-      {C, S, D},        {C, S, C, S},
-      {C, SSoA, C, S},  {B, L, SN},
-      {C, C, SN, SSoA}, {D, structured(2, 4)}};
+  const std::vector<LevelType> encodings[] = {{D, C},
+                                              {CN, S},
+                                              {CN, SSoA},
+                                              {D, CN, SN, S},
+                                              {C, S, D},
+                                              {C, S, C, S},
+                                              {C, SSoA, C, S},
+                                              {B, L, SN},
+                                              {C, C, SSoA, SSoA},
+                                              {D, structured(2, 4)}};
   for (const std::vector<LevelType> &lvlTypes : encodings) {
     KavraEncodingAttr e = enc(lvlTypes);
     SCOPED_TRACE(str(e));

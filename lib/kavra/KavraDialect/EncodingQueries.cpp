@@ -272,29 +272,29 @@ static std::optional<int64_t> getConstantModulus(AffineExpr expr) {
 /// huge static sizes must not wrap around into small or negative ones.
 static FailureOr<std::optional<int64_t>>
 evaluate(AffineExpr expr, ArrayRef<std::optional<int64_t>> dims) {
-  using Value = std::optional<int64_t>;
+  using Known = std::optional<int64_t>;
   switch (expr.getKind()) {
   case AffineExprKind::Constant:
-    return Value(cast<AffineConstantExpr>(expr).getValue());
+    return Known(cast<AffineConstantExpr>(expr).getValue());
   case AffineExprKind::DimId: {
     unsigned pos = cast<AffineDimExpr>(expr).getPosition();
-    return pos < dims.size() ? dims[pos] : Value();
+    return pos < dims.size() ? dims[pos] : Known();
   }
   case AffineExprKind::SymbolId:
-    return Value();
+    return Known();
   default:
     break;
   }
   auto binary = cast<AffineBinaryOpExpr>(expr);
-  FailureOr<Value> lhs = evaluate(binary.getLHS(), dims);
-  FailureOr<Value> rhs = evaluate(binary.getRHS(), dims);
+  FailureOr<Known> lhs = evaluate(binary.getLHS(), dims);
+  FailureOr<Known> rhs = evaluate(binary.getRHS(), dims);
   if (failed(lhs) || failed(rhs))
     return failure();
   if (expr.getKind() == AffineExprKind::Mul &&
       ((*lhs && **lhs == 0) || (*rhs && **rhs == 0)))
-    return Value(0);
+    return Known(0);
   if (!*lhs || !*rhs)
-    return Value();
+    return Known();
   const int64_t a = **lhs, b = **rhs;
   std::optional<int64_t> result;
   switch (expr.getKind()) {
@@ -310,18 +310,18 @@ evaluate(AffineExpr expr, ArrayRef<std::optional<int64_t>> dims) {
     // Affine maps divide by positive constants only; anything else has no
     // value here.
     if (b < 1)
-      return Value();
+      return Known();
     if (expr.getKind() == AffineExprKind::FloorDiv)
-      return Value(llvm::divideFloorSigned(a, b));
+      return Known(llvm::divideFloorSigned(a, b));
     if (expr.getKind() == AffineExprKind::CeilDiv)
-      return Value(llvm::divideCeilSigned(a, b));
-    return Value(llvm::mod(a, b));
+      return Known(llvm::divideCeilSigned(a, b));
+    return Known(llvm::mod(a, b));
   default:
     llvm_unreachable("not a binary affine expression");
   }
   if (!result)
     return failure();
-  return Value(result);
+  return Known(result);
 }
 
 SmallVector<int64_t>
