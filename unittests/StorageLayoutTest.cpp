@@ -274,6 +274,25 @@ TEST_F(StorageLayoutTest, FieldTypes) {
   EXPECT_EQ(visited, 1u);
 }
 
+TEST_F(StorageLayoutTest, FieldTypesOfATensorReadFromText) {
+  Type type = parseType("tensor<4x10xf32, #kavra.encoding<{map = (d0, d1) -> "
+                        "(d0 : batch, d1 : compressed), posWidth = 32}>>",
+                        &context);
+  ASSERT_TRUE(type);
+  std::vector<std::string> fields;
+  foreachFieldAndTypeInKavra(
+      KavraType(cast<RankedTensorType>(type)),
+      [&](Type t, FieldIndex, KavraFieldKind, uint64_t, LevelType) {
+        fields.push_back(str(t));
+        return true;
+      });
+  EXPECT_EQ(fields,
+            std::vector<std::string>(
+                {"memref<4x?xi32>", "memref<4x?xindex>", "memref<4x?xf32>",
+                 "!kavra.storage_specifier<#kavra.encoding<{ map = "
+                 "(d0, d1) -> (d0 : batch, d1 : compressed) }>>"}));
+}
+
 TEST_F(StorageLayoutTest, CoordinatesNeedALevel) {
   StorageLayout layout(enc({D, C}));
   EXPECT_DEATH(layout.getFieldIndexAndStride(Crd, std::nullopt),
