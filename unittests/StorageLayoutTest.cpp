@@ -18,7 +18,7 @@ constexpr uint64_t kNoLvl = 0xFFFFFFFFu;
 constexpr auto Pos = KavraFieldKind::Positions;
 constexpr auto Crd = KavraFieldKind::Coordinates;
 constexpr auto Val = KavraFieldKind::Values;
-constexpr auto Spec = KavraFieldKind::Specifier;
+constexpr auto Specifier = KavraFieldKind::Specifier;
 
 struct Field {
   KavraFieldKind kind;
@@ -74,7 +74,7 @@ TEST_F(StorageLayoutTest, FieldsIndicesAndStrides) {
         {Crd, 0, kInvalid, 1},
         {Val, std::nullopt, 2, 1},
         {Val, 5, 2, 1},
-        {Spec, std::nullopt, kInvalid, 1},
+        {Specifier, std::nullopt, kInvalid, 1},
         {Pos, std::nullopt, kInvalid, 1}}},
       {{D, D}, {}, {{Val, 0, 0, 1}, {Crd, 1, kInvalid, 1}}},
       {{B, C}, {{Pos, 1}, {Crd, 1}}, {{Crd, 1, 1, 1}, {Val, 0, 2, 1}}},
@@ -128,7 +128,7 @@ TEST_F(StorageLayoutTest, FieldsIndicesAndStrides) {
     StorageLayout layout(e);
     std::vector<Field> expected = c.fields;
     expected.push_back({Val, kNoLvl});
-    expected.push_back({Spec, kNoLvl});
+    expected.push_back({Specifier, kNoLvl});
     EXPECT_EQ(walk(layout, e), expected);
     EXPECT_EQ(layout.getNumFields(), expected.size());
     EXPECT_EQ(layout.getNumDataFields(), expected.size() - 1);
@@ -160,7 +160,7 @@ TEST_F(StorageLayoutTest, LookupsAgreeWithTheWalk) {
     StorageLayout layout(e);
     layout.foreachField(
         [&](FieldIndex index, KavraFieldKind kind, uint64_t lvl, LevelType) {
-          if (kind != Spec) {
+          if (kind != Specifier) {
             EXPECT_EQ(layout.getFieldIndexAndStride(kind, lvl).first, index);
           }
           return true;
@@ -240,14 +240,14 @@ TEST_F(StorageLayoutTest, FieldTypes) {
           case Val:
             t = MemRefType::get(c.bufferShape, Float64Type::get(&context));
             break;
-          case Spec:
+          case Specifier:
             t = StorageSpecifierType::get(e);
             break;
           }
           expected.push_back({t, {kind, lvl}});
           return true;
         });
-    ASSERT_EQ(expected.back().second.kind, Spec);
+    ASSERT_EQ(expected.back().second.kind, Specifier);
 
     std::vector<std::pair<Type, Field>> seen;
     foreachFieldAndTypeInKavra(type, [&](Type t, FieldIndex index,

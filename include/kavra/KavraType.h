@@ -1,5 +1,4 @@
-//===- KavraType.h - A ranked tensor type seen through its encoding -*- C++
-//-*-===//
+//===- KavraType.h - Tensor types seen through their encoding ---*- C++ -*-===//
 //
 // `KavraType` wraps one ranked tensor type and answers, in terms of its
 // sparse encoding, what verifiers, builders and result-type inference ask:

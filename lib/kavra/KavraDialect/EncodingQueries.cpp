@@ -1,5 +1,4 @@
-//===- EncodingQueries.cpp - Queries of the encoding attribute
-//-------------===//
+//===- EncodingQueries.cpp - Queries of the encoding attribute ------------===//
 //
 // Ranks, level types, slices, element and buffer types, COO runs, shape
 // translation and changed copies of `KavraEncodingAttr`, and the free index

@@ -1,5 +1,4 @@
-//===- KavraType.cpp - A ranked tensor type seen through its encoding
-//------===//
+//===- KavraType.cpp - Tensor types seen through their encoding -----------===//
 
 #include "kavra/KavraType.h"
 

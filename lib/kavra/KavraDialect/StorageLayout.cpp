@@ -1,5 +1,4 @@
-//===- StorageLayout.cpp - The buffers that store a sparse tensor
-//----------===//
+//===- StorageLayout.cpp - The buffers that store a sparse tensor ---------===//
 
 #include "kavra/StorageLayout.h"
 #include "kavra/KavraEncodingQueries.h"
