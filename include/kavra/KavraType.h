@@ -86,8 +86,10 @@ public:
   Type getPosType() const { return encoding.getPosElemType(); }
   Type getCrdType() const { return encoding.getCrdElemType(); }
 
-  /// The level types; requires an encoding.
-  ArrayRef<LevelType> getLvlTypes() const { return encoding.getLvlTypes(); }
+  /// The level types of the encoding (none without encoding).
+  ArrayRef<LevelType> getLvlTypes() const {
+    return encoding ? encoding.getLvlTypes() : ArrayRef<LevelType>();
+  }
 
   /// Whether the levels from `startLvl` on form a COO run: a compressed or
   /// loose compressed level followed by singleton levels only, and, when

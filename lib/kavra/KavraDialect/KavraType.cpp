@@ -41,6 +41,8 @@ RankedTensorType KavraType::getCOOType(bool ordered) const {
 
 SmallVector<int64_t> KavraType::getBatchLvlShape() const {
   assert(encoding && "batch levels need an encoding");
+  if (!encoding)
+    return {};
   SmallVector<int64_t> lvlShape = getLvlShape();
   lvlShape.resize(
       std::min<uint64_t>(encoding.getBatchLvlRank(), lvlShape.size()));
