@@ -36,6 +36,7 @@ TEST_F(KavraTypeTest, TensorWithoutEncodingIsDense) {
     EXPECT_EQ(t.getLvlShape(), SmallVector<int64_t>({4, kDyn}));
     EXPECT_FALSE(t.hasStaticDimShape());
     EXPECT_FALSE(t.isCOOType(0, false));
+    EXPECT_TRUE(t.getLvlTypes().empty());
   }
 }
 
