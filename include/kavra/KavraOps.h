@@ -7,6 +7,7 @@
 #ifndef KAVRA_KAVRAOPS_H
 #define KAVRA_KAVRAOPS_H
 
+#include "kavra/I64BitSet.h"
 #include "kavra/KavraAttrs.h"
 #include "kavra/KavraDialect.h"
 #include "kavra/KavraEnums.h"

@@ -8,6 +8,8 @@
 
 #include "kavra/KavraOps.h"
 
+#include "../ir_detail/LevelRange.h"
+
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/DialectImplementation.h"
 #include "mlir/IR/OpImplementation.h"
