@@ -25,6 +25,7 @@ class Kavra_Op<string mnemonic, list<Trait> traits = []>
 
 include "kavra/KavraStorageOps.td"
 include "kavra/KavraTensorOps.td"
+include "kavra/KavraRegionOps.td"
 include "kavra/KavraIterationOps.td"
 
 #endif // KAVRA_OPS_TD
