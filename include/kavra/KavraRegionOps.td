@@ -184,7 +184,7 @@ def Kavra_ForeachOp : Kavra_Op<"foreach",
 
 def Kavra_YieldOp : Kavra_Op<"yield", [Pure, Terminator,
     ParentOneOf<["BinaryOp", "UnaryOp", "ReduceOp", "SelectOp",
-                 "ForeachOp"]>]> {
+                 "ForeachOp", "IterateOp", "CoIterateOp"]>]> {
   let summary = "Ends a region of a kavra operation";
   let description = [{
     Hands its operands back to the operation that owns the region. What a
