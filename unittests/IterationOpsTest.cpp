@@ -323,6 +323,11 @@ TEST_F(IterationOpsTest, CoIterateBuilders) {
   auto wide = CoIterateOp::create(
       builder, loc, ValueRange{valueOf(space(0, 40))}, ValueRange{}, 1);
   EXPECT_EQ(wide.getCrdUsedLvls(), I64BitSet::getFirstN(40));
+
+  // Without any space there is no level to ask for.
+  auto none = CoIterateOp::create(builder, loc, ValueRange{}, ValueRange{}, 0);
+  EXPECT_TRUE(none.getCrdUsedLvls().empty());
+  EXPECT_EQ(none.getNumRegions(), 0u);
 }
 
 TEST_F(IterationOpsTest, CoIterateDictionaryAlwaysHasSegments) {
@@ -337,6 +342,66 @@ TEST_F(IterationOpsTest, CoIterateDictionaryAlwaysHasSegments) {
   // Both spellings of the segment sizes read the same array.
   EXPECT_EQ(loop->getInherentAttr("operandSegmentSizes"),
             loop->getInherentAttr("operand_segment_sizes"));
+}
+
+} // namespace
+
+namespace {
+
+/// Runs `setPropertiesFromParsedAttr` of `OpTy` on `text` and returns the
+/// report, or "ok".
+template <typename OpTy>
+std::string parsedPropertiesReport(MLIRContext &context, StringRef text) {
+  Attribute attr = parseAttribute(text, &context);
+  EXPECT_TRUE(attr) << text.str();
+  std::string report;
+  typename OpTy::Properties props{};
+  auto emitError = [&]() {
+    InFlightDiagnostic diag = mlir::emitError(UnknownLoc::get(&context));
+    return diag;
+  };
+  ScopedDiagnosticHandler handler(
+      &context, [&](Diagnostic &diag) { report = diag.str(); });
+  if (succeeded(OpTy::setPropertiesFromParsedAttr(props, attr, emitError)))
+    return "ok";
+  return report;
+}
+
+TEST_F(IterationOpsTest, ParsedPropertyDictionaries) {
+  struct Case {
+    const char *text;
+    const char *iterate;
+    const char *coiterate;
+  } cases[] = {
+      {"[1]", "expected DictionaryAttr to set properties",
+       "expected DictionaryAttr to set properties"},
+      {"{}",
+       "expected key entry for crdUsedLvls in DictionaryAttr to set "
+       "Properties.",
+       "expected key entry for crdUsedLvls in DictionaryAttr to set "
+       "Properties."},
+      {"{crdUsedLvls = \"x\"}",
+       "Invalid attribute `crdUsedLvls` in property conversion: \"x\"",
+       "Invalid attribute `crdUsedLvls` in property conversion: \"x\""},
+      {"{crdUsedLvls = 1 : i64}", "ok",
+       "expected key entry for cases in DictionaryAttr to set Properties."},
+      {"{cases = 1, crdUsedLvls = 1 : i64}",
+       "unknown key '\"cases\"' when parsing properties dictionary",
+       "Invalid attribute `cases` in property conversion: 1 : i64"},
+      {"{cases = [], crdUsedLvls = 1 : i64}",
+       "unknown key '\"cases\"' when parsing properties dictionary", "ok"},
+      {"{cases = [], crdUsedLvls = 1 : i64, "
+       "operandSegmentSizes = array<i32: 1, 0>}",
+       "unknown key '\"cases\"' when parsing properties dictionary",
+       "unknown key '\"operandSegmentSizes\"' when parsing properties "
+       "dictionary"},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(parsedPropertiesReport<IterateOp>(context, c.text), c.iterate)
+        << c.text;
+    EXPECT_EQ(parsedPropertiesReport<CoIterateOp>(context, c.text), c.coiterate)
+        << c.text;
+  }
 }
 
 } // namespace

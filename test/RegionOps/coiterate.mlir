@@ -80,3 +80,25 @@ func.func @plain(%s0: !kavra.iter_space<#CSR, lvls = 1>,
   }
   return
 }
+
+// A case of no space prints "_" for every space, which reads back as the
+// empty set.
+// CHECK-LABEL: func @empty_case(
+// CHECK:  kavra.coiterate (%{{.*}}, %{{.*}}) at(%[[C:[a-z0-9]+]])
+// CHECK-NEXT:  case _, _ {
+// CHECK-NEXT:    "test.use"(%[[C]]) : (index) -> ()
+// CHECK-NEXT:  }
+// CHECK-NEXT:  case %{{.*}}, _ {
+// GENERIC-LABEL: sym_name = "empty_case"
+// GENERIC:  <{cases = [0, 1], crdUsedLvls = 1 : i64, operandSegmentSizes = array<i32: 2, 0>}>
+func.func @empty_case(%s0: !kavra.iter_space<#CSR, lvls = 1>,
+                      %s1: !kavra.iter_space<#CSR, lvls = 1>) {
+  kavra.coiterate (%s0, %s1) at(%c)
+      : (!kavra.iter_space<#CSR, lvls = 1>, !kavra.iter_space<#CSR, lvls = 1>)
+  case _, _ {
+    "test.use"(%c) : (index) -> ()
+  }
+  case %a, _ {
+  }
+  return
+}

@@ -16,8 +16,12 @@ using namespace mlir::kavra;
 void CoIterateOp::build(OpBuilder &builder, OperationState &state,
                         ValueRange iterSpaces, ValueRange initArgs,
                         unsigned numCases) {
-  unsigned spaceDim =
-      llvm::cast<IterSpaceType>(iterSpaces.front().getType()).getSpaceDim();
+  // The coordinates are those of the first space; without any space there
+  // is no level to ask for.
+  unsigned spaceDim = 0;
+  if (!iterSpaces.empty())
+    spaceDim =
+        llvm::cast<IterSpaceType>(iterSpaces.front().getType()).getSpaceDim();
   // The caller gives each case its set once the regions exist.
   SmallVector<Attribute> cases(numCases,
                                builder.getIntegerAttr(builder.getI64Type(), 0));

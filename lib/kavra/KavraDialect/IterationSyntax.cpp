@@ -357,10 +357,17 @@ void CoIterateOp::print(OpAsmPrinter &printer) {
     printer << "case ";
     I64BitSet caseSet = getRegionDefinedSpace(idx);
     Block::BlockArgListType args = caseRegion.getArguments();
-    printOptionalDefinedList(
-        printer, getIterSpaces().size(),
-        args.take_back(std::min<size_t>(caseSet.count(), args.size())),
-        caseSet);
+    // A case of no space would print no entry, which the case grammar
+    // does not read back; it is written as "_" for every space instead.
+    if (caseSet.empty()) {
+      llvm::interleaveComma(getIterSpaces(), printer,
+                            [&](Value) { printer << "_"; });
+    } else {
+      printOptionalDefinedList(
+          printer, getIterSpaces().size(),
+          args.take_back(std::min<size_t>(caseSet.count(), args.size())),
+          caseSet);
+    }
     printer << " ";
     printer.printRegion(caseRegion, /*printEntryBlockArgs=*/false,
                         /*printBlockTerminators=*/!getInitArgs().empty());
