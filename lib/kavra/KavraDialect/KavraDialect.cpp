@@ -8,9 +8,11 @@
 #include "kavra/KavraDialect.h"
 #include "kavra/KavraAttrs.h"
 #include "kavra/KavraEnums.h"
+#include "kavra/KavraOps.h"
 #include "kavra/KavraTypes.h"
 
 #include "mlir/Dialect/Arith/IR/Arith.h"
+#include "mlir/Dialect/Bufferization/IR/BufferizableOpInterface.h"
 #include "mlir/IR/DialectImplementation.h"
 #include "llvm/ADT/TypeSwitch.h"
 
@@ -26,6 +28,16 @@ void KavraDialect::initialize() {
   registerEnumAttributes();
   // Types: storage specifier, iteration space, iterator.
   registerTypes();
+  // Operations: the sparse iteration loop and what feeds it first, then the
+  // others in the order of their class names.
+  addOperations<
+#define GET_OP_LIST
+#include "kavra/KavraFirstOps.cpp.inc"
+      >();
+  registerKavraDialectOperations(this);
+  // The bufferization models live in another library, which attaches them.
+  declarePromisedInterfaces<bufferization::BufferizableOpInterface,
+                            ConvertOp>();
 }
 
 Operation *KavraDialect::materializeConstant(OpBuilder &builder,
