@@ -17,7 +17,8 @@ func.func private @f(tensor<8xf32, #kavra.encoding<{ map = (i) -> (i : compresse
 
 // -----
 
-// expected-error@+1 {{expected an integral position bitwidth}}
+// A boolean is a one-bit integer: `true` is -1.
+// expected-error@+1 {{unexpected position bitwidth: -1}}
 func.func private @f(tensor<8xf32, #kavra.encoding<{ map = (i) -> (i : compressed), posWidth = true }>>)
 
 // -----
