@@ -21,6 +21,9 @@ def Kavra_Dialect : Dialect {
   let hasConstantMaterializer = 1;
   let usePropertiesForAttributes = 1;
   let extraClassDeclaration = [{
+    /// Registers the slice and the encoding attributes.
+    void registerEncodingAttributes();
+
     ::mlir::Attribute parseAttribute(::mlir::DialectAsmParser &parser,
                                      ::mlir::Type type) const override;
     void printAttribute(::mlir::Attribute attr,

@@ -1,4 +1,9 @@
 //===- KavraAttrs.cpp - kavra attributes ----------------------------------===//
+//
+// The generated attribute classes and their registration. The hand-written
+// hooks live beside, one file per attribute concept.
+//
+//===----------------------------------------------------------------------===//
 
 #include "kavra/KavraAttrs.h"
 #include "kavra/KavraDialect.h"
@@ -10,5 +15,14 @@
 using namespace mlir;
 using namespace mlir::kavra;
 
+// The dialect dispatches attribute mnemonics by hand, in a fixed order and
+// with its own messages, so the generated dispatch helpers stay unused.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
 #define GET_ATTRDEF_CLASSES
 #include "kavra/KavraAttrDefs.cpp.inc"
+#pragma GCC diagnostic pop
+
+void KavraDialect::registerEncodingAttributes() {
+  addAttributes<KavraDimSliceAttr, KavraEncodingAttr>();
+}

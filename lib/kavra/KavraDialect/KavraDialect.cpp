@@ -10,13 +10,17 @@
 
 #include "mlir/Dialect/Arith/IR/Arith.h"
 #include "mlir/IR/DialectImplementation.h"
+#include "llvm/ADT/TypeSwitch.h"
 
 using namespace mlir;
 using namespace mlir::kavra;
 
 #include "kavra/KavraDialect.cpp.inc"
 
-void KavraDialect::initialize() {}
+void KavraDialect::initialize() {
+  // Attributes, in their fixed registration order.
+  registerEncodingAttributes();
+}
 
 Operation *KavraDialect::materializeConstant(OpBuilder &builder,
                                              Attribute value, Type type,
@@ -30,20 +34,47 @@ Operation *KavraDialect::materializeConstant(OpBuilder &builder,
 
 Attribute KavraDialect::parseAttribute(DialectAsmParser &parser,
                                        Type type) const {
-  (void)type;
   SMLoc loc = parser.getCurrentLocation();
   StringRef mnemonic;
-  if (parser.parseKeyword(&mnemonic))
-    return {};
-  parser.emitError(loc) << "unknown attribute `" << mnemonic
-                        << "` in dialect `" << getNamespace() << "`";
+  Attribute attr;
+  // The mnemonics are tried in a fixed order; in code-completion mode the
+  // switch offers them in that order.
+  OptionalParseResult parsed =
+      AsmParser::KeywordSwitch<OptionalParseResult>(parser)
+          .Case(KavraDimSliceAttr::getMnemonic(),
+                [&](StringRef, SMLoc) {
+                  attr = KavraDimSliceAttr::parse(parser, type);
+                  return success(static_cast<bool>(attr));
+                })
+          .Case(KavraEncodingAttr::getMnemonic(),
+                [&](StringRef, SMLoc) {
+                  attr = KavraEncodingAttr::parse(parser, type);
+                  return success(static_cast<bool>(attr));
+                })
+          .Default([&](StringRef keyword, SMLoc) {
+            mnemonic = keyword;
+            return std::nullopt;
+          });
+  // A known mnemonic whose body failed has been reported by its class, and a
+  // missing mnemonic by the framework.
+  if (parsed.has_value())
+    return attr;
+  parser.emitError(loc) << "unknown attribute `" << mnemonic << "` in dialect `"
+                        << getNamespace() << "`";
   return {};
 }
 
 void KavraDialect::printAttribute(Attribute attr,
                                   DialectAsmPrinter &printer) const {
-  (void)attr;
-  (void)printer;
+  llvm::TypeSwitch<Attribute>(attr)
+      .Case([&](KavraDimSliceAttr slice) {
+        printer << KavraDimSliceAttr::getMnemonic();
+        slice.print(printer);
+      })
+      .Case([&](KavraEncodingAttr encoding) {
+        printer << KavraEncodingAttr::getMnemonic();
+        encoding.print(printer);
+      });
 }
 
 //===----------------------------------------------------------------------===//

@@ -1,0 +1,240 @@
+//===- EncodingText.cpp - Textual form of the sparse tensor encoding ------===//
+//
+// The body of `#kavra.encoding<{ map = ..., posWidth = ..., ... }>`: a
+// key/value dictionary whose `map` entry is read by the dimension-level map
+// parser, and its printed form, which writes the map back in the same syntax
+// with the plain d0, d1, ... names.
+//
+//===----------------------------------------------------------------------===//
+
+#include "kavra/KavraAttrs.h"
+
+#include "../ir_detail/DimLvlMapParser.h"
+
+#include "mlir/Dialect/Complex/IR/Complex.h"
+#include "mlir/IR/OpImplementation.h"
+#include "llvm/ADT/StringSwitch.h"
+
+using namespace mlir;
+using namespace mlir::kavra;
+
+//===----------------------------------------------------------------------===//
+// Reading
+//===----------------------------------------------------------------------===//
+
+namespace {
+/// A bit width as read from the text. Widths that do not fit an unsigned
+/// 32-bit number are kept as written, so that they are reported as such
+/// rather than cut to their low bits.
+struct ParsedWidth {
+  unsigned value = 0;
+  std::optional<std::string> outOfRange;
+};
+} // namespace
+
+/// Reads the value of a width key into `width`. Reports `notIntegral` at the
+/// attribute's name when the value is not an integer.
+static ParseResult parseWidth(AsmParser &parser, StringRef notIntegral,
+                              ParsedWidth &width) {
+  Attribute attr;
+  if (parser.parseAttribute(attr))
+    return failure();
+  auto intAttr = dyn_cast<IntegerAttr>(attr);
+  // `true` and `false` are integers to the framework, but no widths.
+  if (!intAttr || isa<BoolAttr>(attr))
+    return parser.emitError(parser.getNameLoc(), notIntegral);
+  const APInt &v = intAttr.getValue();
+  const bool isSigned = !intAttr.getType().isUnsignedInteger();
+  if ((isSigned && v.isNegative()) || v.getActiveBits() > 32) {
+    width.outOfRange = llvm::toString(v, /*Radix=*/10, isSigned);
+    return success();
+  }
+  width.value = static_cast<unsigned>(v.getZExtValue());
+  width.outOfRange.reset();
+  return success();
+}
+
+/// Reads the value of `explicitVal` or `implicitVal`: a float, integer or
+/// complex-number attribute.
+static ParseResult parseValue(AsmParser &parser, StringRef key,
+                              Attribute &value) {
+  Attribute attr;
+  if (parser.parseAttribute(attr))
+    return failure();
+  if (!isa<FloatAttr, IntegerAttr, complex::NumberAttr>(attr))
+    return parser.emitError(parser.getNameLoc())
+           << "expected a numeric value for " << key;
+  value = attr;
+  return success();
+}
+
+Attribute KavraEncodingAttr::parse(AsmParser &parser, Type) {
+  if (parser.parseLess() || parser.parseLBrace())
+    return {};
+
+  MLIRContext *context = parser.getContext();
+  SmallVector<LevelType> lvlTypes;
+  SmallVector<KavraDimSliceAttr> dimSlices;
+  AffineMap dimToLvl, lvlToDim;
+  ParsedWidth posWidth, crdWidth;
+  Attribute explicitVal, implicitVal;
+
+  enum class Key { Map, PosWidth, CrdWidth, ExplicitVal, ImplicitVal, Unknown };
+  StringRef keyName;
+  // An empty dictionary and a trailing comma are accepted.
+  while (succeeded(parser.parseOptionalKeyword(&keyName))) {
+    Key key = llvm::StringSwitch<Key>(keyName)
+                  .Case("map", Key::Map)
+                  .Case("posWidth", Key::PosWidth)
+                  .Case("crdWidth", Key::CrdWidth)
+                  .Case("explicitVal", Key::ExplicitVal)
+                  .Case("implicitVal", Key::ImplicitVal)
+                  .Default(Key::Unknown);
+    if (key == Key::Unknown) {
+      parser.emitError(parser.getNameLoc(), "unexpected key: ") << keyName;
+      return {};
+    }
+    if (parser.parseEqual())
+      return {};
+
+    switch (key) {
+    case Key::Map: {
+      ir_detail::DimLvlMapParser mapParser(parser);
+      FailureOr<ir_detail::DimLvlMap> map = mapParser.parseDimLvlMap();
+      if (failed(map))
+        return {};
+      for (unsigned l = 0, e = map->getLvlRank(); l < e; ++l)
+        lvlTypes.push_back(map->getLvlType(l));
+      for (unsigned d = 0, e = map->getDimRank(); d < e; ++d)
+        dimSlices.push_back(map->getDimSlice(d));
+      // A slice on some dimension makes the tensor a slice: the other
+      // dimensions are taken whole. Without any slice there is none.
+      if (llvm::any_of(dimSlices, [](KavraDimSliceAttr s) { return s; })) {
+        for (KavraDimSliceAttr &slice : dimSlices)
+          if (!slice)
+            slice = KavraDimSliceAttr::get(context);
+      } else {
+        dimSlices.clear();
+      }
+      dimToLvl = map->getDimToLvlMap(context);
+      lvlToDim = map->getLvlToDimMap(context);
+      break;
+    }
+    case Key::PosWidth:
+      if (parseWidth(parser, "expected an integral position bitwidth",
+                     posWidth))
+        return {};
+      break;
+    case Key::CrdWidth:
+      if (parseWidth(parser, "expected an integral index bitwidth", crdWidth))
+        return {};
+      break;
+    case Key::ExplicitVal:
+      if (parseValue(parser, keyName, explicitVal))
+        return {};
+      break;
+    case Key::ImplicitVal:
+      if (parseValue(parser, keyName, implicitVal))
+        return {};
+      break;
+    case Key::Unknown:
+      llvm_unreachable("refused above");
+    }
+
+    if (failed(parser.parseOptionalComma()))
+      break;
+  }
+  if (parser.parseRBrace() || parser.parseGreater())
+    return {};
+
+  if (!lvlToDim || lvlToDim.isEmpty())
+    lvlToDim = inferLvlToDim(dimToLvl, context);
+
+  // A width too large for the encoding is refused like any other unexpected
+  // width, and in the verifier's order: a wrong position width first.
+  if (posWidth.outOfRange) {
+    parser.emitError(parser.getNameLoc(), "unexpected position bitwidth: ")
+        << *posWidth.outOfRange;
+    return {};
+  }
+  if (crdWidth.outOfRange && isValidBitWidth(posWidth.value)) {
+    parser.emitError(parser.getNameLoc(), "unexpected coordinate bitwidth: ")
+        << *crdWidth.outOfRange;
+    return {};
+  }
+  auto emitError = [&] { return parser.emitError(parser.getNameLoc()); };
+  // Exact parameter types select the generated overload over the framework's
+  // forwarding template.
+  return KavraEncodingAttr::getChecked(
+      function_ref<InFlightDiagnostic()>(emitError), context,
+      ArrayRef<LevelType>(lvlTypes), dimToLvl, lvlToDim, posWidth.value,
+      crdWidth.value, explicitVal, implicitVal,
+      ArrayRef<KavraDimSliceAttr>(dimSlices));
+}
+
+//===----------------------------------------------------------------------===//
+// Printing
+//===----------------------------------------------------------------------===//
+
+void KavraEncodingAttr::print(AsmPrinter &printer) const {
+  AffineMap map = getDimToLvl();
+  if (!map)
+    map = AffineMap::getMultiDimIdentityMap(getLvlTypes().size(), getContext());
+  printer << "<{ map = ";
+  printSymbols(map, printer);
+  printer << '(';
+  printDimensions(map, printer, getDimSlices());
+  printer << ") -> (";
+  printLevels(map, printer, getLvlTypes());
+  printer << ')';
+  if (getPosWidth())
+    printer << ", posWidth = " << getPosWidth();
+  if (getCrdWidth())
+    printer << ", crdWidth = " << getCrdWidth();
+  if (getExplicitVal()) {
+    printer << ", explicitVal = ";
+    printer.printAttribute(getExplicitVal());
+  }
+  if (getImplicitVal()) {
+    printer << ", implicitVal = ";
+    printer.printAttribute(getImplicitVal());
+  }
+  printer << " }>";
+}
+
+void KavraEncodingAttr::printSymbols(AffineMap &map,
+                                     AsmPrinter &printer) const {
+  if (map.getNumSymbols() == 0)
+    return;
+  printer << '[';
+  for (unsigned i = 0, e = map.getNumSymbols(); i < e; ++i)
+    printer << (i ? ", " : "") << 's' << i;
+  printer << ']';
+}
+
+void KavraEncodingAttr::printDimensions(
+    AffineMap &map, AsmPrinter &printer,
+    ArrayRef<KavraDimSliceAttr> dimSlices) const {
+  for (unsigned i = 0, e = map.getNumDims(); i < e; ++i) {
+    printer << (i ? ", " : "") << 'd' << i;
+    if (!dimSlices.empty()) {
+      printer << " : ";
+      printer.printAttribute(dimSlices[i]);
+    }
+  }
+}
+
+void KavraEncodingAttr::printLevels(AffineMap &map, AsmPrinter &printer,
+                                    ArrayRef<LevelType> lvlTypes) const {
+  for (unsigned i = 0, e = map.getNumResults(); i < e; ++i) {
+    if (i)
+      printer << ", ";
+    map.getResult(i).print(printer.getStream());
+    printer << " : " << lvlTypes[i].toMLIRString();
+  }
+}
+
+OpAsmAliasResult KavraEncodingAttr::getAlias(llvm::raw_ostream &os) const {
+  os << "sparse";
+  return OpAsmAliasResult::OverridableAlias;
+}

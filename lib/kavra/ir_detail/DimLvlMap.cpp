@@ -1,0 +1,94 @@
+//===- DimLvlMap.cpp - In-memory form of an encoding's map text -----------===//
+
+#include "DimLvlMap.h"
+
+#include "llvm/Support/ErrorHandling.h"
+
+using namespace mlir;
+using namespace mlir::kavra;
+using namespace mlir::kavra::ir_detail;
+
+//===----------------------------------------------------------------------===//
+// DimSpec and LvlSpec
+//===----------------------------------------------------------------------===//
+
+DimSpec::DimSpec(DimVar var, DimExpr expr, KavraDimSliceAttr slice)
+    : var(var), expr(expr), slice(slice) {}
+
+bool DimSpec::isValid(const Ranks &ranks) const {
+  return ranks.isValid(var) && (!expr || ranks.isValid(expr));
+}
+
+LvlSpec::LvlSpec(LvlVar var, LvlExpr expr, LevelType type)
+    : var(var), expr(expr), type(type) {
+  assert(expr && "a level specifier always has an expression");
+}
+
+bool LvlSpec::isValid(const Ranks &ranks) const {
+  return ranks.isValid(var) && ranks.isValid(expr);
+}
+
+//===----------------------------------------------------------------------===//
+// DimLvlMap
+//===----------------------------------------------------------------------===//
+
+DimLvlMap::DimLvlMap(unsigned symRank, ArrayRef<DimSpec> dimSpecs,
+                     ArrayRef<LvlSpec> lvlSpecs)
+    : symRank(symRank), dimSpecs(dimSpecs), lvlSpecs(lvlSpecs) {
+  assert(isWF() && "the map's specifiers do not match its ranks");
+  // A level variable that some dimension expression uses has to be printed
+  // so that the text can refer to it; the others may be left out.
+  VarSet used(getRanks());
+  for (const DimSpec &dimSpec : this->dimSpecs)
+    used.add(dimSpec.getExpr());
+  for (LvlSpec &lvlSpec : this->lvlSpecs) {
+    bool isUsed = used.contains(lvlSpec.getBoundVar());
+    lvlSpec.setElideVar(!isUsed);
+    mustPrintLvlVarsFlag |= isUsed;
+  }
+}
+
+SmallVector<LevelType> DimLvlMap::getLvlTypes() const {
+  SmallVector<LevelType> types;
+  types.reserve(lvlSpecs.size());
+  for (const LvlSpec &lvlSpec : lvlSpecs)
+    types.push_back(lvlSpec.getType());
+  return types;
+}
+
+SmallVector<KavraDimSliceAttr> DimLvlMap::getDimSlices() const {
+  SmallVector<KavraDimSliceAttr> slices;
+  slices.reserve(dimSpecs.size());
+  for (const DimSpec &dimSpec : dimSpecs)
+    slices.push_back(dimSpec.getSlice());
+  return slices;
+}
+
+bool DimLvlMap::isWF() const {
+  const Ranks ranks = getRanks();
+  for (auto [i, dimSpec] : llvm::enumerate(dimSpecs))
+    if (dimSpec.getBoundVar().getNum() != i || !dimSpec.isValid(ranks))
+      return false;
+  for (auto [i, lvlSpec] : llvm::enumerate(lvlSpecs))
+    if (lvlSpec.getBoundVar().getNum() != i || !lvlSpec.isValid(ranks))
+      return false;
+  return true;
+}
+
+AffineMap DimLvlMap::getDimToLvlMap(MLIRContext *context) const {
+  SmallVector<AffineExpr> results;
+  results.reserve(lvlSpecs.size());
+  for (const LvlSpec &lvlSpec : lvlSpecs)
+    results.push_back(lvlSpec.getExpr().getExpr());
+  return AffineMap::get(getDimRank(), symRank, results, context);
+}
+
+AffineMap DimLvlMap::getLvlToDimMap(MLIRContext *context) const {
+  SmallVector<AffineExpr> results;
+  for (const DimSpec &dimSpec : dimSpecs)
+    if (dimSpec.hasExpr())
+      results.push_back(dimSpec.getExpr().getExpr());
+  if (results.empty())
+    return AffineMap();
+  return AffineMap::get(getLvlRank(), symRank, results, context);
+}
