@@ -13,6 +13,8 @@
 #include "ir_detail/DimLvlMapParser.h"
 #include "ir_detail/LvlTypeParser.h"
 
+#include "kavra/KavraDialect.h"
+
 #include "mlir/AsmParser/AsmParser.h"
 #include "mlir/IR/BuiltinAttributes.h"
 #include "mlir/IR/BuiltinTypes.h"
@@ -59,6 +61,24 @@ public:
         return {};
       lastMap.emplace(*map);
       result = mlir::UnitAttr::get(getContext());
+    } else if (mnemonic == "unbound") {
+      // `#ptest.unbound<a, b = ...>`: records every name, binds those
+      // followed by "=", then asks for the unbound ones.
+      VarEnv env;
+      if (parser.parseCommaSeparatedList([&]() -> mlir::ParseResult {
+            llvm::SMLoc loc = parser.getCurrentLocation();
+            llvm::StringRef name;
+            if (parser.parseKeyword(&name))
+              return mlir::failure();
+            auto id = env.create(name, loc, VarKind::Dimension);
+            if (succeeded(parser.parseOptionalEqual()))
+              env.bindVar(id->first);
+            return mlir::success();
+          }))
+        return {};
+      if (mlir::failed(env.emitErrorIfAnyUnbound(parser)))
+        return {};
+      result = mlir::UnitAttr::get(getContext());
     } else {
       parser.emitError(parser.getNameLoc(), "unknown test mnemonic");
       return {};
@@ -86,6 +106,8 @@ class ParseHarness {
 public:
   ParseHarness() {
     context.getOrLoadDialect<ParserTestDialect>();
+    // Slices in the map text are the dialect's attributes.
+    context.getOrLoadDialect<mlir::kavra::KavraDialect>();
     handler.emplace(&context, [this](mlir::Diagnostic &diag) {
       unsigned column = 0;
       if (auto loc = llvm::dyn_cast<mlir::FileLineColLoc>(diag.getLocation()))
