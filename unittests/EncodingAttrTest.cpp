@@ -602,3 +602,116 @@ TEST_F(AttrTest, AliasIsSparse) {
 }
 
 } // namespace
+
+namespace {
+
+class EncodingTextTest : public AttrTest {
+protected:
+  KavraEncodingAttr parse(StringRef body) {
+    return dyn_cast_or_null<KavraEncodingAttr>(
+        parseAttribute(("#kavra.encoding" + body).str(), &context));
+  }
+  static std::string print(Attribute attr) {
+    std::string text;
+    llvm::raw_string_ostream os(text);
+    attr.print(os);
+    return text;
+  }
+};
+
+TEST_F(EncodingTextTest, ReadsParameters) {
+  auto csr = parse("<{ map = (d0, d1) -> (d0 : dense, d1 : compressed) }>");
+  ASSERT_TRUE(csr);
+  AffineMap id2 = AffineMap::getMultiDimIdentityMap(2, &context);
+  EXPECT_EQ(csr.getDimToLvl(), id2);
+  EXPECT_EQ(csr.getLvlToDim(), id2);
+  EXPECT_EQ(csr.getPosWidth(), 0u);
+  EXPECT_EQ(csr.getCrdWidth(), 0u);
+  EXPECT_EQ(csr.getLvlTypes(),
+            ArrayRef<LevelType>(
+                {lt(LevelFormat::Dense), lt(LevelFormat::Compressed)}));
+  EXPECT_TRUE(csr.getDimSlices().empty());
+
+  auto csc = parse("<{ map = (i, j) -> (j : compressed, i : dense), "
+                   "posWidth = 8, crdWidth = 16 }>");
+  ASSERT_TRUE(csc);
+  EXPECT_EQ(csc.getDimToLvl(), map("(d0, d1) -> (d1, d0)"));
+  EXPECT_EQ(csc.getLvlToDim(), map("(d0, d1) -> (d1, d0)"));
+  EXPECT_EQ(csc.getPosWidth(), 8u);
+  EXPECT_EQ(csc.getCrdWidth(), 16u);
+
+  auto bsr = parse("<{ map = (i, j) -> (i floordiv 2 : dense, j floordiv 3 : "
+                   "compressed, i mod 2 : dense, j mod 3 : dense) }>");
+  ASSERT_TRUE(bsr);
+  EXPECT_EQ(bsr.getLvlToDim(),
+            map("(d0, d1, d2, d3) -> (d0 * 2 + d2, d1 * 3 + d3)"));
+
+  auto symbolic = parse("<{ map = [s0] (d0) -> (d0 + s0 : dense) }>");
+  ASSERT_TRUE(symbolic);
+  EXPECT_EQ(symbolic.getDimToLvl(), map("(d0)[s0] -> (d0 + s0)"));
+  EXPECT_FALSE(symbolic.getLvlToDim());
+
+  auto slice = parse("<{ map = (i : #kavra<slice(1, 4, 1)>, j) -> (i : dense, "
+                     "j : compressed) }>");
+  ASSERT_TRUE(slice);
+  EXPECT_EQ(
+      slice.getDimSlices(),
+      ArrayRef<KavraDimSliceAttr>({KavraDimSliceAttr::get(&context, 1, 4, 1),
+                                   KavraDimSliceAttr::get(&context)}));
+
+  auto values = parse("<{ map = (i) -> (i : compressed), explicitVal = 1.0 : "
+                      "f32, implicitVal = 0 : i8 }>");
+  ASSERT_TRUE(values);
+  EXPECT_EQ(values.getExplicitVal(),
+            FloatAttr::get(Float32Type::get(&context), 1.0));
+  EXPECT_EQ(values.getImplicitVal(),
+            IntegerAttr::get(IntegerType::get(&context, 8), 0));
+}
+
+TEST_F(EncodingTextTest, PrintThenParseGivesTheSameAttribute) {
+  const char *bodies[] = {
+      "<{ map = (d0, d1) -> (d0 : dense, d1 : compressed) }>",
+      "<{ map = (i, j) -> (j : compressed, i : dense), posWidth = 8, "
+      "crdWidth = 16 }>",
+      "<{ map = (i, j) -> (i floordiv 2 : dense, j floordiv 3 : compressed, "
+      "i mod 2 : dense, j mod 3 : dense) }>",
+      "<{ map = [s0, s1] (d0) -> (d0 * s1 + s0 : dense) }>",
+      "<{ map = (i : #kavra<slice(?, 4, ?)>, j) -> (i : dense, j : "
+      "compressed) }>",
+      "<{ map = (i, j, k) -> (i : compressed(nonunique, nonordered), j : "
+      "singleton(nonunique, soa), k : singleton(soa)) }>",
+      "<{ map = (i, j) -> (i : dense, j floordiv 4 : dense, j mod 4 : "
+      "structured[2, 4]), crdWidth = 8 }>",
+      "<{ map = (i) -> (i : batch), explicitVal = -2.5 : f16, implicitVal = "
+      "0.0 : f16 }>",
+      "<{ map = (i) -> (i : compressed), explicitVal = #complex.number<:f64 "
+      "1.0, -1.0>, implicitVal = 0 : i1 }>",
+  };
+  for (const char *body : bodies) {
+    SCOPED_TRACE(body);
+    KavraEncodingAttr enc = parse(body);
+    ASSERT_TRUE(enc);
+    std::string text = print(enc);
+    Attribute reread = parseAttribute(text, &context);
+    EXPECT_EQ(reread, enc) << text;
+    EXPECT_EQ(print(reread), text);
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(EncodingTextTest, PrintsEncodingsBuiltWithoutAMap) {
+  // A null dimToLvl prints as the identity over the levels, which reads back
+  // with the identity filled in.
+  SmallVector<LevelType> lvlTypes = {lt(LevelFormat::Dense),
+                                     lt(LevelFormat::Compressed)};
+  auto raw = KavraEncodingAttr::get(&context, lvlTypes, AffineMap(),
+                                    AffineMap(), 32, 0, Attribute(),
+                                    Attribute(), ArrayRef<KavraDimSliceAttr>());
+  EXPECT_EQ(print(raw), "#kavra.encoding<{ map = (d0, d1) -> (d0 : dense, d1 "
+                        ": compressed), posWidth = 32 }>");
+  EXPECT_EQ(parseAttribute(print(raw), &context),
+            KavraEncodingAttr::get(&context, lvlTypes, AffineMap(), AffineMap(),
+                                   32, 0));
+}
+
+} // namespace
