@@ -22,7 +22,10 @@ Which chunks should verify:
 Options in the RUN lines that change what parses (--allow-unregistered-dialect)
 are passed on; passes are not run: the check is about the input as written.
 
-Usage: roundtrip.py KAVRA_OPT TEST_DIR [-j N] [-v]
+Files under a directory given with --inputs (such as examples/) have no RUN
+lines: each is one chunk that must verify.
+
+Usage: roundtrip.py KAVRA_OPT TEST_DIR [--inputs DIR]... [-j N] [-v]
 """
 
 import argparse
@@ -138,6 +141,8 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("kavra_opt")
     ap.add_argument("test_dir")
+    ap.add_argument("--inputs", action="append", default=[],
+                    help="directory of plain inputs that must all verify")
     ap.add_argument("-j", type=int, default=os.cpu_count() or 1)
     ap.add_argument("-v", action="store_true", help="list every chunk checked")
     args = ap.parse_args()
@@ -156,6 +161,16 @@ def main():
             for index, text in chunks:
                 rel = os.path.relpath(path, args.test_dir)
                 jobs.append(("%s#%d" % (rel, index), flags, text))
+
+    for directory in args.inputs:
+        for root, dirs, files in os.walk(directory):
+            dirs.sort()
+            for name in sorted(files):
+                if name.endswith(".mlir"):
+                    path = os.path.join(root, name)
+                    with open(path, encoding="utf-8") as f:
+                        jobs.append((os.path.relpath(path, directory), [],
+                                     f.read()))
 
     failed = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.j) as pool:

@@ -41,10 +41,11 @@ using namespace mlir;
 
 namespace {
 
-std::string printOp(Operation *op) {
+std::string printOp(Operation *op,
+                    OpPrintingFlags flags = OpPrintingFlags()) {
   std::string text;
   llvm::raw_string_ostream os(text);
-  op->print(os);
+  op->print(os, flags);
   return text;
 }
 
@@ -266,7 +267,10 @@ TEST_P(MalformedBytecode, TruncationsAndByteChanges) {
       parseSourceString<ModuleOp>((*file)->getBuffer(), config);
   ASSERT_TRUE(module) << "test/Core/everything.mlir does not parse";
   ASSERT_EQ(errors, 0u);
-  const std::string expected = printOp(*module);
+  // Local scope: the module read from bytecode sits in a block, where the
+  // printer writes no aliases.
+  const std::string expected =
+      printOp(*module, OpPrintingFlags().useLocalScope());
 
   std::string blob;
   {
@@ -285,7 +289,9 @@ TEST_P(MalformedBytecode, TruncationsAndByteChanges) {
     ASSERT_TRUE(
         succeeded(readBytecodeFile(whole->getMemBufferRef(), &block, config)));
     ASSERT_EQ(std::distance(block.begin(), block.end()), 1);
-    EXPECT_EQ(llvm::StringRef(printOp(&block.front())).rtrim(),
+    EXPECT_EQ(llvm::StringRef(printOp(&block.front(),
+                                      OpPrintingFlags().useLocalScope()))
+                  .rtrim(),
               llvm::StringRef(expected).rtrim());
   }
 
@@ -304,6 +310,26 @@ TEST_P(MalformedBytecode, TruncationsAndByteChanges) {
         damages.push_back({blob.size(), pos, value});
     }
   }
+  // Attributes and types without a bytecode encoding of their own are kept
+  // as their text: damage every byte of each kavra text with characters that
+  // the encoding's reader gives meaning to.
+  size_t textBytes = 0;
+  for (size_t at = blob.find("#kavra"); at != std::string::npos;
+       at = blob.find("#kavra", at + 1)) {
+    size_t end = blob.find('\0', at);
+    ASSERT_NE(end, std::string::npos);
+    for (size_t pos = at; pos < end; ++pos, ++textBytes) {
+      for (char value : llvm::StringRef("(),:=?-#<>{}[] 0912x\xff")) {
+        if (value != blob[pos])
+          damages.push_back({blob.size(), pos,
+                             static_cast<unsigned char>(value)});
+      }
+      damages.push_back({blob.size(), pos, 0});
+    }
+    at = end;
+  }
+  // The module holds kavra text to damage.
+  ASSERT_GT(textBytes, 0u);
   runIsolated(blob, damages);
 }
 
