@@ -1,4 +1,5 @@
-//===- FuzzSupport.h - Shared pieces of the kavra fuzz harnesses -*- C++ -*-===//
+//===- FuzzSupport.h - Shared pieces of the kavra fuzz harnesses -*- C++
+//-*-===//
 //
 // Loading four dialects costs more than parsing a typical input, so a context
 // serves a batch of inputs and is then replaced: memory stays flat over
@@ -31,10 +32,8 @@ namespace kavra_fuzz {
 /// that drops every report (the fuzzer wants crashes, not messages).
 struct FuzzContext {
   mlir::MLIRContext context{mlir::MLIRContext::Threading::DISABLED};
-  mlir::ScopedDiagnosticHandler quiet{&context,
-                                      [](mlir::Diagnostic &) {
-                                        return mlir::success();
-                                      }};
+  mlir::ScopedDiagnosticHandler quiet{
+      &context, [](mlir::Diagnostic &) { return mlir::success(); }};
   FuzzContext() {
     context.loadDialect<mlir::kavra::KavraDialect, mlir::func::FuncDialect,
                         mlir::arith::ArithDialect,

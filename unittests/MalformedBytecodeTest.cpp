@@ -41,8 +41,7 @@ using namespace mlir;
 
 namespace {
 
-std::string printOp(Operation *op,
-                    OpPrintingFlags flags = OpPrintingFlags()) {
+std::string printOp(Operation *op, OpPrintingFlags flags = OpPrintingFlags()) {
   std::string text;
   llvm::raw_string_ostream os(text);
   op->print(os, flags);
@@ -93,7 +92,8 @@ struct Damage {
 
 bool blamesKavra(llvm::StringRef report, bool &hasStack) {
   static const llvm::Regex frame("^ *#[0-9]+ ");
-  static const llvm::Regex ours("mlir::kavra::|/lib/kavra/|Kavra[A-Za-z]*\\.cpp");
+  static const llvm::Regex ours(
+      "mlir::kavra::|/lib/kavra/|Kavra[A-Za-z]*\\.cpp");
   hasStack = false;
   llvm::SmallVector<llvm::StringRef> lines;
   report.split(lines, '\n');
@@ -116,7 +116,8 @@ std::string topFrame(llvm::StringRef report) {
   for (llvm::StringRef line : lines) {
     size_t at = line.find(" in mlir::");
     if (line.ltrim().starts_with("#") && at != llvm::StringRef::npos)
-      return line.substr(at + 4).take_until([](char c) { return c == '('; })
+      return line.substr(at + 4)
+          .take_until([](char c) { return c == '('; })
           .rtrim()
           .str();
   }
@@ -289,8 +290,8 @@ TEST_P(MalformedBytecode, TruncationsAndByteChanges) {
     ASSERT_TRUE(
         succeeded(readBytecodeFile(whole->getMemBufferRef(), &block, config)));
     ASSERT_EQ(std::distance(block.begin(), block.end()), 1);
-    EXPECT_EQ(llvm::StringRef(printOp(&block.front(),
-                                      OpPrintingFlags().useLocalScope()))
+    EXPECT_EQ(llvm::StringRef(
+                  printOp(&block.front(), OpPrintingFlags().useLocalScope()))
                   .rtrim(),
               llvm::StringRef(expected).rtrim());
   }
@@ -321,8 +322,8 @@ TEST_P(MalformedBytecode, TruncationsAndByteChanges) {
     for (size_t pos = at; pos < end; ++pos, ++textBytes) {
       for (char value : llvm::StringRef("(),:=?-#<>{}[] 0912x\xff")) {
         if (value != blob[pos])
-          damages.push_back({blob.size(), pos,
-                             static_cast<unsigned char>(value)});
+          damages.push_back(
+              {blob.size(), pos, static_cast<unsigned char>(value)});
       }
       damages.push_back({blob.size(), pos, 0});
     }
