@@ -10,6 +10,7 @@
 #define KAVRA_KAVRAATTRS_H
 
 #include "kavra/BlockSparsity.h"
+#include "kavra/KavraEncodingQueryTypes.h"
 #include "kavra/LevelType.h"
 
 #include "mlir/IR/AffineMap.h"

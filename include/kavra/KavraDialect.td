@@ -31,6 +31,14 @@ def Kavra_Dialect : Dialect {
     ::mlir::Type parseType(::mlir::DialectAsmParser &parser) const override;
     void printType(::mlir::Type type,
                    ::mlir::DialectAsmPrinter &printer) const override;
+
+  private:
+    // Registration of the classes defined in other files, each beside the
+    // classes it registers (the uniquer needs their complete storage).
+    void registerEnumAttributes();
+    void registerTypes();
+
+  public:
   }];
 }
 

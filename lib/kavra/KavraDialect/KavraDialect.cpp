@@ -7,8 +7,12 @@
 
 #include "kavra/KavraDialect.h"
 #include "kavra/KavraAttrs.h"
+#include "kavra/KavraEnums.h"
+#include "kavra/KavraOps.h"
+#include "kavra/KavraTypes.h"
 
 #include "mlir/Dialect/Arith/IR/Arith.h"
+#include "mlir/Dialect/Bufferization/IR/BufferizableOpInterface.h"
 #include "mlir/IR/DialectImplementation.h"
 #include "llvm/ADT/TypeSwitch.h"
 
@@ -18,8 +22,22 @@ using namespace mlir::kavra;
 #include "kavra/KavraDialect.cpp.inc"
 
 void KavraDialect::initialize() {
-  // Attributes, in their fixed registration order.
+  // Attributes, in their fixed registration order: slice, encoding, then the
+  // enumeration attributes.
   registerEncodingAttributes();
+  registerEnumAttributes();
+  // Types: storage specifier, iteration space, iterator.
+  registerTypes();
+  // Operations: the sparse iteration loop and what feeds it first, then the
+  // others in the order of their class names.
+  addOperations<
+#define GET_OP_LIST
+#include "kavra/KavraFirstOps.cpp.inc"
+      >();
+  registerKavraDialectOperations(this);
+  // The bufferization models live in another library, which attaches them.
+  declarePromisedInterfaces<bufferization::BufferizableOpInterface,
+                            ConvertOp>();
 }
 
 Operation *KavraDialect::materializeConstant(OpBuilder &builder,
@@ -32,6 +50,16 @@ Operation *KavraDialect::materializeConstant(OpBuilder &builder,
 // Attribute text
 //===----------------------------------------------------------------------===//
 
+/// A keyword-switch case that hands the rest of the text to `AttrT::parse`.
+template <typename AttrT>
+static auto parseAttrCase(DialectAsmParser &parser, Type type,
+                          Attribute &attr) {
+  return [&parser, type, &attr](StringRef, SMLoc) -> OptionalParseResult {
+    attr = AttrT::parse(parser, type);
+    return success(static_cast<bool>(attr));
+  };
+}
+
 Attribute KavraDialect::parseAttribute(DialectAsmParser &parser,
                                        Type type) const {
   SMLoc loc = parser.getCurrentLocation();
@@ -42,16 +70,19 @@ Attribute KavraDialect::parseAttribute(DialectAsmParser &parser,
   OptionalParseResult parsed =
       AsmParser::KeywordSwitch<OptionalParseResult>(parser)
           .Case(KavraDimSliceAttr::getMnemonic(),
-                [&](StringRef, SMLoc) {
-                  attr = KavraDimSliceAttr::parse(parser, type);
-                  return success(static_cast<bool>(attr));
-                })
+                parseAttrCase<KavraDimSliceAttr>(parser, type, attr))
           .Case(KavraEncodingAttr::getMnemonic(),
-                [&](StringRef, SMLoc) {
-                  attr = KavraEncodingAttr::parse(parser, type);
-                  return success(static_cast<bool>(attr));
-                })
-          .Default([&](StringRef keyword, SMLoc) {
+                parseAttrCase<KavraEncodingAttr>(parser, type, attr))
+          .Case(StorageSpecifierKindAttr::getMnemonic(),
+                parseAttrCase<StorageSpecifierKindAttr>(parser, type, attr))
+          .Case(KavraSortKindAttr::getMnemonic(),
+                parseAttrCase<KavraSortKindAttr>(parser, type, attr))
+          .Case(CrdTransDirectionKindAttr::getMnemonic(),
+                parseAttrCase<CrdTransDirectionKindAttr>(parser, type, attr))
+          .Default([&](StringRef keyword, SMLoc) -> OptionalParseResult {
+            // An empty keyword is a completion point, already answered.
+            if (keyword.empty())
+              return failure();
             mnemonic = keyword;
             return std::nullopt;
           });
@@ -74,6 +105,14 @@ void KavraDialect::printAttribute(Attribute attr,
       .Case([&](KavraEncodingAttr encoding) {
         printer << KavraEncodingAttr::getMnemonic();
         encoding.print(printer);
+      })
+      // The enumeration attributes print their bare keyword, so that
+      // operation formats can show it alone; the blank after the mnemonic
+      // is added here.
+      .Case<StorageSpecifierKindAttr, KavraSortKindAttr,
+            CrdTransDirectionKindAttr>([&](auto enumAttr) {
+        printer << enumAttr.getMnemonic() << ' ';
+        enumAttr.print(printer);
       });
 }
 
@@ -81,17 +120,46 @@ void KavraDialect::printAttribute(Attribute attr,
 // Type text
 //===----------------------------------------------------------------------===//
 
+/// A keyword-switch case that hands the rest of the text to `TypeT::parse`.
+template <typename TypeT>
+static auto parseTypeCase(DialectAsmParser &parser, Type &type) {
+  return [&parser, &type](StringRef, SMLoc) -> OptionalParseResult {
+    type = TypeT::parse(parser);
+    return success(static_cast<bool>(type));
+  };
+}
+
 Type KavraDialect::parseType(DialectAsmParser &parser) const {
   SMLoc loc = parser.getCurrentLocation();
   StringRef mnemonic;
-  if (parser.parseKeyword(&mnemonic))
-    return {};
+  Type type;
+  OptionalParseResult parsed =
+      AsmParser::KeywordSwitch<OptionalParseResult>(parser)
+          .Case(StorageSpecifierType::getMnemonic(),
+                parseTypeCase<StorageSpecifierType>(parser, type))
+          .Case(IterSpaceType::getMnemonic(),
+                parseTypeCase<IterSpaceType>(parser, type))
+          .Case(IteratorType::getMnemonic(),
+                parseTypeCase<IteratorType>(parser, type))
+          .Default([&](StringRef keyword, SMLoc) -> OptionalParseResult {
+            // An empty keyword is a completion point, already answered.
+            if (keyword.empty())
+              return failure();
+            mnemonic = keyword;
+            return std::nullopt;
+          });
+  if (parsed.has_value())
+    return type;
   parser.emitError(loc) << "unknown  type `" << mnemonic << "` in dialect `"
                         << getNamespace() << "`";
   return {};
 }
 
 void KavraDialect::printType(Type type, DialectAsmPrinter &printer) const {
-  (void)type;
-  (void)printer;
+  llvm::TypeSwitch<Type>(type)
+      .Case<StorageSpecifierType, IterSpaceType, IteratorType>(
+          [&](auto kavraType) {
+            printer << kavraType.getMnemonic();
+            kavraType.print(printer);
+          });
 }

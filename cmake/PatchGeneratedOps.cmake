@@ -1,0 +1,61 @@
+# Post-processing of the generated operation definitions.
+#
+#   cmake -DIN=<raw .inc> -DOUT=<patched .inc> -P PatchGeneratedOps.cmake
+#
+# The generated builders and `create` functions rely on asserts for wrong
+# callers, so their behaviour would depend on NDEBUG: `create` must return a
+# null operation when the framework creates an operation of another class,
+# and the generic inferring builders must reach the inference (and its
+# fatal report) whatever their operand count. The asserts are removed.
+#
+# The generic builders from named attributes pass a null error callback to
+# the property conversion, which calls it on an attribute of the wrong
+# class. They get a callback that reports at the operation state's location,
+# so that the conversion fails and the builder stops with its own message.
+# They also dereference the registered-operation info unconditionally; an
+# unregistered name keeps the attributes as they are instead.
+
+file(READ "${IN}" text)
+
+string(REGEX MATCHALL "Property conversion failed" matches "${text}")
+list(LENGTH matches conversions)
+
+string(REGEX REPLACE
+  "\n *assert\\(__res__ && \"builder didn't return the right type\"\\);" ""
+  text "${text}")
+string(REGEX REPLACE
+  "\n *assert\\([A-Za-z]+\\.size\\(\\) == [0-9]+u && \"mismatched number of (parameters|results|return types)\"\\);"
+  "" text "${text}")
+string(REGEX REPLACE
+  "\n *assert\\([A-Za-z]+\\.size\\(\\) >= [0-9]+u && \"mismatched number of (parameters|results|return types)\"\\);"
+  "" text "${text}")
+
+set(null_callback
+  "odsState.attributes.getDictionary(odsState.getContext()), nullptr)))")
+set(reporting_callback
+  "odsState.attributes.getDictionary(odsState.getContext()), [&] { return ::mlir::emitError(odsState.location); })))")
+string(REPLACE "${null_callback}" "${reporting_callback}" text "${text}")
+string(REPLACE "if (failed(info->setOpPropertiesFromAttribute("
+  "if (info && failed(info->setOpPropertiesFromAttribute(" text "${text}")
+
+# Every conversion site must have been rewritten; a framework update that
+# changes the generated text must not slip through silently.
+string(REGEX MATCHALL "info && failed\\(info->setOpPropertiesFromAttribute\\(odsState.name, properties,\n *odsState.attributes.getDictionary\\(odsState.getContext\\(\\)\\), \\[&\\]"
+  patched "${text}")
+list(LENGTH patched patched_count)
+if(NOT patched_count EQUAL conversions)
+  message(FATAL_ERROR "PatchGeneratedOps: ${conversions} property conversions "
+          "in ${IN}, but ${patched_count} rewritten")
+endif()
+string(FIND "${text}" "builder didn't return the right type" leftover)
+if(NOT leftover EQUAL -1)
+  message(FATAL_ERROR "PatchGeneratedOps: an assert in a create function of ${IN} was not removed")
+endif()
+string(FIND "${text}" "&& \"mismatched number of" leftover)
+if(NOT leftover EQUAL -1)
+  message(FATAL_ERROR "PatchGeneratedOps: a builder assert of ${IN} was not removed")
+endif()
+
+file(WRITE "${OUT}.tmp" "${text}")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUT}.tmp")

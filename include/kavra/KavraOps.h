@@ -1,0 +1,28 @@
+//===- KavraOps.h - kavra operations ----------------------------*- C++ -*-===//
+//
+// The operation classes of the dialect.
+//
+//===----------------------------------------------------------------------===//
+
+#ifndef KAVRA_KAVRAOPS_H
+#define KAVRA_KAVRAOPS_H
+
+#include "kavra/KavraAttrs.h"
+#include "kavra/KavraDialect.h"
+#include "kavra/KavraEnums.h"
+#include "kavra/KavraInterfaces.h"
+#include "kavra/KavraTypes.h"
+
+#include "mlir/Bytecode/BytecodeOpInterface.h"
+#include "mlir/IR/Builders.h"
+#include "mlir/IR/BuiltinTypes.h"
+#include "mlir/IR/ImplicitLocOpBuilder.h"
+#include "mlir/IR/OpDefinition.h"
+#include "mlir/IR/OpImplementation.h"
+#include "mlir/Interfaces/InferTypeOpInterface.h"
+#include "mlir/Interfaces/SideEffectInterfaces.h"
+
+#define GET_OP_CLASSES
+#include "kavra/KavraOps.h.inc"
+
+#endif // KAVRA_KAVRAOPS_H
