@@ -66,6 +66,9 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size,
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (kavra_fuzz::reachesKnownFrameworkFault(
+          llvm::StringRef(reinterpret_cast<const char *>(data), size)))
+    return 0;
   // The reader may look for aligned sections; the buffer is also
   // NUL-terminated, as the text of attributes is lexed in place.
   std::unique_ptr<llvm::WritableMemoryBuffer> buffer =

@@ -62,6 +62,30 @@ inline std::string print(mlir::Operation *op) {
   return text;
 }
 
+/// True when the input reaches a fault of the framework itself, which its own
+/// mlir-opt shows without any kavra IR, so that the fuzzers look for faults of
+/// the dialect instead of finding these again:
+///  - #complex.number with an element type that is not a float: the complex
+///    dialect's parser builds the attribute with a null float semantics and
+///    crashes.
+/// (The framework's recursive affine expression parser also overflows the
+/// stack on a few thousand nested unary minus signs; fuzz/run.py caps the
+/// input length instead.)
+inline bool reachesKnownFrameworkFault(llvm::StringRef input) {
+  static constexpr llvm::StringLiteral complexNumber = "#complex.number<";
+  for (size_t at = input.find(complexNumber); at != llvm::StringRef::npos;
+       at = input.find(complexNumber, at + 1)) {
+    llvm::StringRef rest = input.drop_front(at + complexNumber.size()).ltrim();
+    if (!rest.consume_front(":"))
+      continue;
+    rest = rest.ltrim();
+    if (!(rest.starts_with("f") || rest.starts_with("bf16") ||
+          rest.starts_with("tf32")))
+      return true;
+  }
+  return false;
+}
+
 /// Reports a broken invariant with the texts involved and stops the run, so
 /// that libFuzzer records the input as a crash.
 [[noreturn]] inline void fail(const char *what, const std::string &first,

@@ -18,6 +18,8 @@ using namespace mlir;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // The lexer reads up to the terminating NUL: give it one.
   std::string input(reinterpret_cast<const char *>(data), size);
+  if (kavra_fuzz::reachesKnownFrameworkFault(input))
+    return 0;
   ParserConfig config(&kavra_fuzz::nextContext());
   OwningOpRef<ModuleOp> module =
       parseSourceString<ModuleOp>(input, config, "input");

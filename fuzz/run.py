@@ -76,17 +76,21 @@ def seed(kavra_opt, test_dir, work, jobs, with_bytecode):
 
 
 def run_harness(binary, corpus, seeds, artifacts, seconds, jobs, timeout,
-                log):
+                log, keep_going):
     os.makedirs(corpus, exist_ok=True)
     os.makedirs(artifacts, exist_ok=True)
     cmd = [binary, corpus, seeds,
            "-max_total_time=%d" % seconds,
            "-timeout=%d" % timeout,
            "-rss_limit_mb=2048",
-           "-max_len=16384",
+           # Longer inputs let a few thousand nested unary minus signs
+           # overflow the framework's recursive affine expression parser
+           # (its own mlir-opt does the same, without kavra IR).
+           "-max_len=2048",
            "-print_final_stats=1",
            "-artifact_prefix=%s/" % artifacts]
-    if jobs > 1:
+    fork = jobs > 1 or keep_going
+    if fork:
         # Fork mode: keep going after a finding, so a long run reports
         # everything it found rather than stopping at the first.
         cmd += ["-fork=%d" % jobs, "-ignore_crashes=1", "-ignore_timeouts=1",
@@ -95,7 +99,7 @@ def run_harness(binary, corpus, seeds, artifacts, seconds, jobs, timeout,
         proc = subprocess.run(cmd, stdout=f, stderr=subprocess.STDOUT)
     with open(log, encoding="utf-8", errors="replace") as f:
         text = f.read()
-    if jobs > 1:
+    if fork:
         # Fork mode prints the running total as "#<units>: cov: ...".
         counts = [int(n) for n in re.findall(r"^#(\d+): cov", text, re.M)]
     else:
@@ -124,6 +128,10 @@ def main():
                     default="both")
     ap.add_argument("--work", help="corpus and artifact directory "
                     "(default: BUILD/fuzz-work)")
+    ap.add_argument("--keep-going", action="store_true",
+                    help="go on after a finding (libFuzzer's fork mode)")
+    ap.add_argument("--jobs-text", type=int,
+                    help="processes for the text harness (default --jobs)")
     ap.add_argument("--tests", default=os.path.join(ROOT, "test"))
     args = ap.parse_args()
 
@@ -142,8 +150,10 @@ def main():
             futures[name] = pool.submit(
                 run_harness, binary, os.path.join(work, "corpus-" + name),
                 seeds[name], os.path.join(work, "artifacts-" + name),
-                args.seconds, args.jobs, args.timeout,
-                os.path.join(work, name + ".log"))
+                args.seconds,
+                args.jobs_text if name == "text" and args.jobs_text
+                else args.jobs, args.timeout,
+                os.path.join(work, name + ".log"), args.keep_going)
         for name in names:
             results[name] = futures[name].result()
 
