@@ -27,6 +27,40 @@
 #ivals = #kavra.encoding<{map = (i) -> (i : compressed), explicitVal = 7 : i32, implicitVal = 0 : i32}>
 #cvals = #kavra.encoding<{map = (i) -> (i : compressed), explicitVal = #complex.number<:f64 1.0, 2.0>, implicitVal = #complex.number<:f64 0.0, 0.0>}>
 
+// CHECK-LABEL: func.func @ops
+// CHECK-SAME: !kavra.storage_specifier<#[[SPEC:[a-z0-9]+]]>
+// CHECK-SAME: attributes {algorithm = #kavra<KavraSortAlgorithm heap_sort>, direction = #kavra<CrdTransDirection lvl_to_dim>, kind = #kavra<kind dim_stride>}
+// CHECK: kavra.storage_specifier.init : !kavra.storage_specifier<#{{[a-z0-9]+}}>
+// CHECK: kavra.storage_specifier.init with %{{.*}} : from !kavra.storage_specifier<#[[SPEC]]> to !kavra.storage_specifier<#[[SPEC]]>
+// CHECK: kavra.storage_specifier.get %{{.*}} lvl_sz at 1
+// CHECK: kavra.storage_specifier.set %{{.*}} dim_offset at 0 with
+// CHECK: kavra.convert %{{.*}} : tensor<8x8xf64, #[[CSR]]> to tensor<8x8xf64>
+// CHECK: kavra.reinterpret_map %{{.*}} : tensor<10x9xf32, #[[BSR]]> to tensor<5x3x2x3xf32,
+// CHECK: kavra.reorder_coo quick_sort %{{.*}} {tag}
+#dsdd = #kavra.encoding<{map = (i, j, k, l) -> (i : dense, j : compressed, k : dense, l : dense), posWidth = 8}>
+#unordered = #kavra.encoding<{map = (i, j) -> (i : compressed(nonunique, nonordered), j : singleton(nonordered))}>
+#ordered = #kavra.encoding<{map = (i, j) -> (i : compressed(nonunique), j : singleton)}>
+func.func @ops(%s: !kavra.storage_specifier<#slice>, %a: tensor<8x8xf64, #csr>,
+               %c: tensor<10x9xf32, #bsr>, %u: tensor<8x8xf32, #unordered>, %v: index)
+    -> (index, !kavra.storage_specifier<#slice>, !kavra.storage_specifier<#csr>,
+        tensor<8x8xf64>, tensor<5x3x2x3xf32, #dsdd>, tensor<8x8xf32, #ordered>)
+    attributes {algorithm = #kavra<KavraSortAlgorithm heap_sort>,
+                direction = #kavra<CrdTransDirection lvl_to_dim>,
+                kind = #kavra<kind dim_stride>} {
+  %i = kavra.storage_specifier.init : !kavra.storage_specifier<#csr>
+  %j = kavra.storage_specifier.init with %s
+     : from !kavra.storage_specifier<#slice> to !kavra.storage_specifier<#slice>
+  %n = kavra.storage_specifier.get %j lvl_sz at 1 : !kavra.storage_specifier<#slice>
+  %t = kavra.storage_specifier.set %j dim_offset at 0 with %v
+     : !kavra.storage_specifier<#slice>
+  %d = kavra.convert %a : tensor<8x8xf64, #csr> to tensor<8x8xf64>
+  %r = kavra.reinterpret_map %c : tensor<10x9xf32, #bsr> to tensor<5x3x2x3xf32, #dsdd>
+  %o = kavra.reorder_coo quick_sort %u {tag} : tensor<8x8xf32, #unordered> to tensor<8x8xf32, #ordered>
+  return %n, %t, %i, %d, %r, %o : index, !kavra.storage_specifier<#slice>,
+      !kavra.storage_specifier<#csr>, tensor<8x8xf64>,
+      tensor<5x3x2x3xf32, #dsdd>, tensor<8x8xf32, #ordered>
+}
+
 // CHECK-LABEL: func.func @encodings
 // CHECK-SAME: tensor<8x8xf64, #[[CSR]]>
 // CHECK-SAME: tensor<4x8x2xf32, #[[COO]]>
