@@ -714,4 +714,18 @@ TEST_F(EncodingTextTest, PrintsEncodingsBuiltWithoutAMap) {
                                    32, 0));
 }
 
+TEST_F(EncodingTextTest, PrintsUncheckedEncodingsWithoutReadingPastArrays) {
+  // `get` does not verify, so the arrays may be shorter than the map says.
+  SmallVector<LevelType> lvlTypes = {lt(LevelFormat::Dense)};
+  SmallVector<KavraDimSliceAttr> slices = {KavraDimSliceAttr::get(&context)};
+  auto enc = KavraEncodingAttr::get(&context, lvlTypes,
+                                    map("(d0, d1) -> (d0, d1)"), AffineMap(), 0,
+                                    0, Attribute(), Attribute(), slices);
+  EXPECT_EQ(print(enc), "#kavra.encoding<{ map = (d0 : #kavra<slice(0, ?, "
+                        "1)>, d1) -> (d0 : dense, d1) }>");
+  // Such text does not read back; the reader says why.
+  EXPECT_FALSE(parseAttribute(print(enc), &context));
+  EXPECT_FALSE(messages.empty());
+}
+
 } // namespace

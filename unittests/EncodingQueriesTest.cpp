@@ -36,8 +36,8 @@ TEST_F(EncodingQueriesTest, RanksLevelTypesAndCOORuns) {
       {{D, D}, "(d0, d1) -> (d1, d0)", 2, 0, true, true, false, true, {}, 2},
       {{D, D, D, D}, block, 2, 0, true, true, false, false, {}, 4},
       {{B, B, C}, "", 3, 2, false, true, true, true, {}, 3},
-      // The batch rank ends at the last batch level, whatever precedes it.
-      {{D, B}, "", 2, 2, false, true, true, true, {}, 2},
+      // A batch level is not dense.
+      {{B, D}, "", 2, 1, false, true, true, true, {}, 2},
       {{C, S}, "", 2, 0, false, true, true, true, {{0, 2, false}}, 0},
       {{D, CN, SSoA}, "", 3, 0, false, true, true, true, {{1, 3, true}}, 3},
       {{C, S, C, S},
@@ -227,6 +227,19 @@ TEST_F(EncodingQueriesTest, TranslateShape) {
       {{D, D, structured(2, 4)}, nOfM, toL, {3, 10}, {3, 3, 4}},
       {{D, D, structured(2, 4)}, nOfM, toL, {3, 8}, {3, 2, 4}},
       {{D, D, structured(2, 4)}, nOfM, toD, {3, 2, 4}, {3, 8}},
+      // Sizes too large for 64-bit coordinates are not known, never wrapped.
+      {{D, C}, halves, toD, {int64_t(1) << 62, 2}, {kDyn}},
+      {{D, C}, halves, toD, {(int64_t(1) << 62) + 5, 2}, {kDyn}},
+      {{D, C},
+       halves,
+       toD,
+       {(int64_t(1) << 62) - 1, 2},
+       {std::numeric_limits<int64_t>::max() - 1}},
+      {{D, C},
+       halves,
+       toL,
+       {std::numeric_limits<int64_t>::max()},
+       {int64_t(1) << 62, 2}},
       // A shape of the wrong rank is not read past its end.
       {{D, D, D, C}, block2x3, toL, {10, 9, 8}, {kDyn, kDyn, kDyn, kDyn}},
       {{D, D, D, C}, block2x3, toD, {5, 3}, {kDyn, kDyn}},
@@ -331,9 +344,10 @@ TEST_F(EncodingQueriesTest, ChangedCopies) {
 
   // A new map gets a freshly inferred inverse; a null one is the identity.
   AffineMap rotate = map("(d0, d1, d2) -> (d1, d2, d0)");
-  auto three =
-      KavraEncodingAttr::get(&context, {D, D, C}, AffineMap(), AffineMap(), 0,
-                             0, Attribute(), Attribute(), slices);
+  auto three = KavraEncodingAttr::get(
+      &context, {D, D, C}, AffineMap(), AffineMap(), 0, 0, Attribute(),
+      Attribute(),
+      {slices[0], slices[1], KavraDimSliceAttr::get(&context, 1, 1, 1)});
   KavraEncodingAttr rotated = three.withDimToLvl(rotate);
   EXPECT_EQ(rotated.getDimToLvl(), rotate);
   EXPECT_EQ(rotated.getLvlToDim(), map("(d0, d1, d2) -> (d2, d0, d1)"));

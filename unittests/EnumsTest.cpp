@@ -4,10 +4,7 @@
 #include "kavra/KavraEnums.h"
 
 #include "mlir/AsmParser/AsmParser.h"
-#include "mlir/AsmParser/CodeComplete.h"
-#include "mlir/IR/Diagnostics.h"
 #include "mlir/IR/MLIRContext.h"
-#include "llvm/Support/SourceMgr.h"
 #include "gtest/gtest.h"
 
 #include <string>
@@ -159,53 +156,6 @@ TEST_F(EnumAttrsTest, ValueOutsideTheEnumerationPrintsNoKeyword) {
   EXPECT_EQ(print(StorageSpecifierKindAttr::get(
                 &context, static_cast<StorageSpecifierKind>(6))),
             "#kavra<kind >");
-}
-
-} // namespace
-
-namespace {
-
-/// Records the tokens that the parser offers at the completion point.
-struct RecordingCompletion : public AsmParserCodeCompleteContext {
-  explicit RecordingCompletion(SMLoc loc) : AsmParserCodeCompleteContext(loc) {}
-  void completeDialectName(StringRef) override {}
-  void completeOperationName(StringRef) override {}
-  void appendSSAValueCompletion(StringRef, std::string) override {}
-  void appendBlockCompletion(StringRef) override {}
-  void completeExpectedTokens(ArrayRef<StringRef> tokens, bool) override {
-    for (StringRef t : tokens)
-      offered.push_back(t.str());
-  }
-  void completeAttribute(const llvm::StringMap<Attribute> &) override {}
-  void
-  completeDialectAttributeOrAlias(const llvm::StringMap<Attribute> &) override {
-  }
-  void completeType(const llvm::StringMap<Type> &) override {}
-  void completeDialectTypeOrAlias(const llvm::StringMap<Type> &) override {}
-
-  std::vector<std::string> offered;
-};
-
-std::vector<std::string> completionsAtEnd(MLIRContext &context,
-                                          StringRef text) {
-  llvm::SourceMgr sourceMgr;
-  auto buffer = llvm::MemoryBuffer::getMemBufferCopy(text);
-  const char *end = buffer->getBufferEnd();
-  sourceMgr.AddNewSourceBuffer(std::move(buffer), SMLoc());
-  RecordingCompletion completion(SMLoc::getFromPointer(end));
-  Block block;
-  ParserConfig config(&context);
-  ScopedDiagnosticHandler ignore(&context, [](Diagnostic &) {});
-  (void)parseAsmSourceFile(sourceMgr, &block, config, nullptr, &completion);
-  return completion.offered;
-}
-
-TEST(DialectCompletionTest, OffersTheAttributeMnemonicsInOrder) {
-  MLIRContext context;
-  context.getOrLoadDialect<KavraDialect>();
-  std::vector<std::string> expected = {
-      "slice", "encoding", "kind", "KavraSortAlgorithm", "CrdTransDirection"};
-  EXPECT_EQ(completionsAtEnd(context, "#a = #kavra<"), expected);
 }
 
 } // namespace

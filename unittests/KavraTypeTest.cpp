@@ -36,6 +36,7 @@ TEST_F(KavraTypeTest, TensorWithoutEncodingIsDense) {
     EXPECT_EQ(t.getLvlShape(), SmallVector<int64_t>({4, kDyn}));
     EXPECT_FALSE(t.hasStaticDimShape());
     EXPECT_FALSE(t.isCOOType(0, false));
+    EXPECT_TRUE(t.getLvlTypes().empty());
   }
 }
 
@@ -97,7 +98,7 @@ TEST_F(KavraTypeTest, IsCOOType) {
       {{C}, 0, true, true},
       {{CN}, 0, true, false},
       {{CN}, 0, false, true},
-      {{S}, 0, false, false},
+      {{D}, 0, false, false},
       // Properties other than the last level's uniqueness do not matter.
       {{lvl(LevelFormat::Compressed, kNonordered | kNonunique), SSoA},
        0,

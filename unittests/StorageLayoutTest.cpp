@@ -2,6 +2,7 @@
 
 #include "QueryTestHelpers.h"
 
+#include "kavra/KavraTypes.h"
 #include "kavra/StorageLayout.h"
 
 using namespace mlir;
@@ -17,7 +18,7 @@ constexpr uint64_t kNoLvl = 0xFFFFFFFFu;
 constexpr auto Pos = KavraFieldKind::Positions;
 constexpr auto Crd = KavraFieldKind::Coordinates;
 constexpr auto Val = KavraFieldKind::Values;
-constexpr auto Spec = KavraFieldKind::Specifier;
+constexpr auto Specifier = KavraFieldKind::Specifier;
 
 struct Field {
   KavraFieldKind kind;
@@ -73,7 +74,7 @@ TEST_F(StorageLayoutTest, FieldsIndicesAndStrides) {
         {Crd, 0, kInvalid, 1},
         {Val, std::nullopt, 2, 1},
         {Val, 5, 2, 1},
-        {Spec, std::nullopt, kInvalid, 1},
+        {Specifier, std::nullopt, kInvalid, 1},
         {Pos, std::nullopt, kInvalid, 1}}},
       {{D, D}, {}, {{Val, 0, 0, 1}, {Crd, 1, kInvalid, 1}}},
       {{B, C}, {{Pos, 1}, {Crd, 1}}, {{Crd, 1, 1, 1}, {Val, 0, 2, 1}}},
@@ -127,7 +128,7 @@ TEST_F(StorageLayoutTest, FieldsIndicesAndStrides) {
     StorageLayout layout(e);
     std::vector<Field> expected = c.fields;
     expected.push_back({Val, kNoLvl});
-    expected.push_back({Spec, kNoLvl});
+    expected.push_back({Specifier, kNoLvl});
     EXPECT_EQ(walk(layout, e), expected);
     EXPECT_EQ(layout.getNumFields(), expected.size());
     EXPECT_EQ(layout.getNumDataFields(), expected.size() - 1);
@@ -143,19 +144,23 @@ TEST_F(StorageLayoutTest, FieldsIndicesAndStrides) {
 TEST_F(StorageLayoutTest, LookupsAgreeWithTheWalk) {
   // Every field the walk reports is found again under its kind and level,
   // and every level that has coordinates finds a coordinates field.
-  const std::vector<LevelType> encodings[] = {
-      {D, C},           {CN, S},
-      {CN, SSoA},       {D, CN, SN, S},
-      {C, S, D},        {C, S, C, S},
-      {C, SSoA, C, S},  {B, L, SN},
-      {C, C, SN, SSoA}, {D, structured(2, 4)}};
+  const std::vector<LevelType> encodings[] = {{D, C},
+                                              {CN, S},
+                                              {CN, SSoA},
+                                              {D, CN, SN, S},
+                                              {C, S, D},
+                                              {C, S, C, S},
+                                              {C, SSoA, C, S},
+                                              {B, L, SN},
+                                              {C, C, SSoA, SSoA},
+                                              {D, structured(2, 4)}};
   for (const std::vector<LevelType> &lvlTypes : encodings) {
     KavraEncodingAttr e = enc(lvlTypes);
     SCOPED_TRACE(str(e));
     StorageLayout layout(e);
     layout.foreachField(
         [&](FieldIndex index, KavraFieldKind kind, uint64_t lvl, LevelType) {
-          if (kind != Spec) {
+          if (kind != Specifier) {
             EXPECT_EQ(layout.getFieldIndexAndStride(kind, lvl).first, index);
           }
           return true;
@@ -199,6 +204,93 @@ TEST_F(StorageLayoutTest, BuiltFromTheTensorType) {
   KavraType type(tensor({2, 3, 4}, e));
   EXPECT_EQ(walk(StorageLayout(type), e), walk(StorageLayout(e), e));
   EXPECT_EQ(StorageLayout(type).getNumFields(), 5u);
+}
+
+TEST_F(StorageLayoutTest, FieldTypes) {
+  struct Case {
+    std::vector<LevelType> lvlTypes;
+    std::string dimToLvl;
+    unsigned posWidth, crdWidth;
+    std::vector<int64_t> dimShape, bufferShape;
+  } cases[] = {
+      {{B, C}, "", 32, 0, {4, 10}, {4, kDyn}},
+      {{D, CN, S}, "", 0, 16, {4, 10, 3}, {kDyn}},
+      {{B, B, C, SSoA}, "", 8, 8, {2, kDyn, 5, 6}, {2, kDyn, kDyn}},
+      {{B, C}, "(d0, d1) -> (d1, d0)", 64, 64, {4, 10}, {10, kDyn}},
+  };
+  for (const Case &c : cases) {
+    KavraEncodingAttr e = enc(c.lvlTypes, c.dimToLvl, c.posWidth, c.crdWidth);
+    SCOPED_TRACE(str(e));
+    KavraType type(tensor(c.dimShape, e));
+    auto width = [&](unsigned w) -> Type {
+      return w ? Type(IntegerType::get(&context, w))
+               : Type(IndexType::get(&context));
+    };
+    std::vector<std::pair<Type, Field>> expected;
+    StorageLayout(e).foreachField(
+        [&](FieldIndex, KavraFieldKind kind, uint64_t lvl, LevelType) {
+          Type t;
+          switch (kind) {
+          case Pos:
+            t = MemRefType::get(c.bufferShape, width(c.posWidth));
+            break;
+          case Crd:
+            t = MemRefType::get(c.bufferShape, width(c.crdWidth));
+            break;
+          case Val:
+            t = MemRefType::get(c.bufferShape, Float64Type::get(&context));
+            break;
+          case Specifier:
+            t = StorageSpecifierType::get(e);
+            break;
+          }
+          expected.push_back({t, {kind, lvl}});
+          return true;
+        });
+    ASSERT_EQ(expected.back().second.kind, Specifier);
+
+    std::vector<std::pair<Type, Field>> seen;
+    foreachFieldAndTypeInKavra(type, [&](Type t, FieldIndex index,
+                                         KavraFieldKind kind, uint64_t lvl,
+                                         LevelType lt) {
+      EXPECT_EQ(index, seen.size());
+      if (lvl != kNoLvl) {
+        EXPECT_EQ(lt, e.getLvlType(lvl));
+      }
+      seen.push_back({t, {kind, lvl}});
+      return true;
+    });
+    EXPECT_EQ(seen, expected);
+  }
+
+  // The walk stops where the callback says so.
+  KavraType csr(tensor({4, 10}, enc({D, C})));
+  unsigned visited = 0;
+  foreachFieldAndTypeInKavra(
+      csr, [&](Type, FieldIndex, KavraFieldKind kind, uint64_t, LevelType) {
+        ++visited;
+        return kind != Pos;
+      });
+  EXPECT_EQ(visited, 1u);
+}
+
+TEST_F(StorageLayoutTest, FieldTypesOfATensorReadFromText) {
+  Type type = parseType("tensor<4x10xf32, #kavra.encoding<{map = (d0, d1) -> "
+                        "(d0 : batch, d1 : compressed), posWidth = 32}>>",
+                        &context);
+  ASSERT_TRUE(type);
+  std::vector<std::string> fields;
+  foreachFieldAndTypeInKavra(
+      KavraType(cast<RankedTensorType>(type)),
+      [&](Type t, FieldIndex, KavraFieldKind, uint64_t, LevelType) {
+        fields.push_back(str(t));
+        return true;
+      });
+  EXPECT_EQ(fields,
+            std::vector<std::string>(
+                {"memref<4x?xi32>", "memref<4x?xindex>", "memref<4x?xf32>",
+                 "!kavra.storage_specifier<#kavra.encoding<{ map = "
+                 "(d0, d1) -> (d0 : batch, d1 : compressed) }>>"}));
 }
 
 TEST_F(StorageLayoutTest, CoordinatesNeedALevel) {

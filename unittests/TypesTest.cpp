@@ -2,8 +2,10 @@
 
 #include "kavra/KavraAttrs.h"
 #include "kavra/KavraDialect.h"
+#include "kavra/KavraEnums.h"
 #include "kavra/KavraTypes.h"
 
+#include "mlir/AsmParser/AsmParser.h"
 #include "mlir/IR/Block.h"
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/BuiltinTypes.h"
@@ -334,6 +336,26 @@ TEST_F(TypesTest, IterationTypesPrintTheirRange) {
     EXPECT_EQ(iter.rfind("!kavra.iterator<", 0), 0u) << iter;
     EXPECT_TRUE(StringRef(space).ends_with(c.suffix)) << space;
     EXPECT_TRUE(StringRef(iter).ends_with(c.suffix)) << iter;
+  }
+}
+
+TEST_F(TypesTest, PrintedTypesParseBackToTheSameType) {
+  EncodingSpec spec;
+  spec.lvlTypes = {kCompressed | kNonunique, kSingleton | kSoA};
+  spec.posWidth = 8;
+  spec.sliceOffsets = {1, 2};
+  KavraEncodingAttr enc = encoding(spec);
+  const Type types[] = {
+      StorageSpecifierType::get(enc),
+      StorageSpecifierType::get(encoding({})),
+      IterSpaceType::get(&context, enc, 0, 2),
+      IterSpaceType::get(&context, enc, 1, 2),
+      IteratorType::get(&context, enc, 0, 1),
+      IteratorType::get(&context, enc, 7, ~0ULL),
+  };
+  for (Type type : types) {
+    std::string text = print(type);
+    EXPECT_EQ(parseType(text, &context), type) << text;
   }
 }
 

@@ -90,6 +90,13 @@ def KavraEncodingAttr : Kavra_Attr<"KavraEncoding", "encoding", [
       posWidth = 32
     }>
     ```
+
+    `get` never verifies; `getChecked` verifies first and returns null after
+    one report. Call `getChecked` with arguments of the parameter types
+    (`ArrayRef<LevelType>`, `unsigned` widths, `ArrayRef<KavraDimSliceAttr>`):
+    arguments that need a conversion select the framework's forwarding
+    `getChecked` template instead, which does not compile outside the
+    attribute's own translation unit.
   }];
   let parameters = (ins
     ArrayRefParameter<"::mlir::kavra::LevelType", "level types">:$lvlTypes,

@@ -102,7 +102,7 @@ defvar KavraEncodingQueryDecls = [{
   /// The same with the dimToLvl of `enc` (the identity for a null `enc`).
   KavraEncodingAttr withDimToLvl(KavraEncodingAttr enc) const;
   KavraEncodingAttr withoutDimToLvl() const;
-  /// Copies with one part replaced; both maps are kept, slices are dropped.
+  /// Copies with one parameter replaced; both maps are kept, slices are dropped.
   KavraEncodingAttr withBitWidths(unsigned posWidth, unsigned crdWidth) const;
   KavraEncodingAttr withoutBitWidths() const;
   KavraEncodingAttr withExplicitVal(::mlir::Attribute explicitVal) const;

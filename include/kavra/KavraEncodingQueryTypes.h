@@ -1,5 +1,4 @@
-//===- KavraEncodingQueryTypes.h - Types of the encoding queries -*- C++
-//-*-===//
+//===- KavraEncodingQueryTypes.h - Encoding query types ---------*- C++ -*-===//
 //
 // The small types that the encoding attribute's query members take or
 // return. The attribute's class declaration refers to them, so this header

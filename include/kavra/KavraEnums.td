@@ -1,4 +1,4 @@
-//===- KavraEnums.td - kavra enumerations and their attributes -*- tablegen -*-===//
+//===- KavraEnums.td - kavra enumerations and attributes ---*- tablegen -*-===//
 //
 // The closed enumerations of the dialect: the entries of a storage specifier,
 // the sort algorithms and the directions of coordinate translation. Each one
@@ -17,7 +17,8 @@ include "mlir/IR/EnumAttr.td"
 // constraints quote for a property of the wrong kind.
 
 def Kavra_StorageSpecifierKind
-    : I32EnumAttr<"StorageSpecifierKind", "sparse tensor storage specifier kind", [
+    : I32EnumAttr<"StorageSpecifierKind",
+                  "sparse tensor storage specifier kind", [
         I32EnumAttrCase<"LvlSz", 0, "lvl_sz">,
         I32EnumAttrCase<"PosMemSz", 1, "pos_mem_sz">,
         I32EnumAttrCase<"CrdMemSz", 2, "crd_mem_sz">,

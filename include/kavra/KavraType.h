@@ -1,5 +1,4 @@
-//===- KavraType.h - A ranked tensor type seen through its encoding -*- C++
-//-*-===//
+//===- KavraType.h - Tensor types seen through their encoding ---*- C++ -*-===//
 //
 // `KavraType` wraps one ranked tensor type and answers, in terms of its
 // sparse encoding, what verifiers, builders and result-type inference ask:
@@ -87,8 +86,10 @@ public:
   Type getPosType() const { return encoding.getPosElemType(); }
   Type getCrdType() const { return encoding.getCrdElemType(); }
 
-  /// The level types; requires an encoding.
-  ArrayRef<LevelType> getLvlTypes() const { return encoding.getLvlTypes(); }
+  /// The level types of the encoding (none without encoding).
+  ArrayRef<LevelType> getLvlTypes() const {
+    return encoding ? encoding.getLvlTypes() : ArrayRef<LevelType>();
+  }
 
   /// Whether the levels from `startLvl` on form a COO run: a compressed or
   /// loose compressed level followed by singleton levels only, and, when

@@ -23,8 +23,9 @@ class Kavra_Type<string name, string typeMnemonic, list<Trait> traits = []>
 // Storage specifier
 //===----------------------------------------------------------------------===//
 
-def Kavra_StorageSpecifier : Kavra_Type<"StorageSpecifier", "storage_specifier"> {
-  let summary = "Structured metadata for sparse tensor low-level storage scheme";
+def Kavra_StorageSpecifier
+    : Kavra_Type<"StorageSpecifier", "storage_specifier"> {
+  let summary = "Structured metadata for sparse tensor low-level storage";
   let description = [{
     The run-time metadata of a sparse tensor: the size of every level, the
     memory sizes of its position, coordinate and value buffers, and for a

@@ -19,7 +19,8 @@ namespace kavra {
 
 /// The encoding of a type: the `KavraEncodingAttr` of a ranked tensor type,
 /// the stored (normalised) encoding of a storage specifier type, and null for
-/// any other type.
+/// any other type. `StorageSpecifierType::get(Type)` and `get(Value)` need a
+/// type for which this is not null.
 KavraEncodingAttr getKavraEncoding(Type type);
 
 } // namespace kavra

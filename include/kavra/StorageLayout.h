@@ -42,6 +42,10 @@ using FieldIndex = uint32_t;
 using FieldCallback =
     llvm::function_ref<bool(FieldIndex, KavraFieldKind, uint64_t, LevelType)>;
 
+/// The same with the type of the field first.
+using FieldTypeCallback = llvm::function_ref<bool(
+    Type, FieldIndex, KavraFieldKind, uint64_t, LevelType)>;
+
 class StorageLayout {
 public:
   /// No field has this index.
@@ -77,6 +81,12 @@ public:
 private:
   KavraEncodingAttr enc;
 };
+
+/// Walks the storage fields of a tensor type that has an encoding, giving
+/// each field's type: memrefs of the buffer shape (see `getSparseFieldShape`)
+/// with the position, coordinate or tensor element type, and the storage
+/// specifier type of the encoding.
+void foreachFieldAndTypeInKavra(KavraType type, FieldTypeCallback callback);
 
 } // namespace kavra
 } // namespace mlir

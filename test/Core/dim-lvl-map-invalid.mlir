@@ -104,3 +104,37 @@ func.func private @f() attributes {enc = #kavra.encoding<{ map = (i) -> (i * i :
 
 // expected-error@+1 {{constant too large for index}}
 func.func private @f() attributes {enc = #kavra.encoding<{ map = (i) -> (i + 99999999999999999999 : dense) }>}
+
+// -----
+
+// A dimension expression names levels only.
+// expected-error@+1 {{use of undeclared identifier}}
+func.func private @f() attributes {enc = #kavra.encoding<{ map = {l0} (i, j = i) -> (l0 = i : dense) }>}
+
+// -----
+
+// One name space for all kinds.
+// expected-error@+1 {{redefinition of identifier 's'}}
+func.func private @f() attributes {enc = #kavra.encoding<{ map = [s] {s} (i) -> (s = i : dense) }>}
+
+// -----
+
+// expected-error@+1 {{expected '='}}
+func.func private @f() attributes {enc = #kavra.encoding<{ map = {l0} (i) -> (l0 i : dense) }>}
+
+// -----
+
+// expected-error@+1 {{expected affine expression}}
+func.func private @f() attributes {enc = #kavra.encoding<{ map = (i =) -> (i : dense) }>}
+
+// -----
+
+// The slice reports its own errors.
+// expected-error@+1 {{expect positive value or ? for slice size}}
+func.func private @f() attributes {enc = #kavra.encoding<{ map = (i : #kavra<slice(1, 0, 1)>) -> (i : dense) }>}
+
+// -----
+
+// An empty map reads; the encoding then refuses it.
+// expected-error@+1 {{expected a non-empty array for lvlTypes}}
+func.func private @f() attributes {enc = #kavra.encoding<{ map = () -> () }>}

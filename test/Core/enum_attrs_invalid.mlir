@@ -55,3 +55,14 @@ func.func private @f() attributes {a = #kavra<kavraSortAlgorithm quick_sort>}
 
 // expected-error@+1 {{unknown attribute `CRDTRANSDIRECTION` in dialect `kavra`}}
 func.func private @f() attributes {a = #kavra<CRDTRANSDIRECTION dim_to_lvl>}
+
+// -----
+
+// Text left over after the keyword is refused rather than dropped.
+// expected-error@+1 {{unexpected text after the attribute}}
+func.func private @f() attributes {a = #kavra<kind lvl_sz dim_offset>}
+
+// -----
+
+// expected-error@+1 {{unexpected text after the attribute}}
+func.func private @f() attributes {a = #kavra<slice(1, 2, 3) 4>}

@@ -1,5 +1,4 @@
-//===- EncodingQueries.cpp - Queries of the encoding attribute
-//-------------===//
+//===- EncodingQueries.cpp - Queries of the encoding attribute ------------===//
 //
 // Ranks, level types, slices, element and buffer types, COO runs, shape
 // translation and changed copies of `KavraEncodingAttr`, and the free index
@@ -15,7 +14,10 @@
 #include "mlir/IR/AffineExpr.h"
 #include "mlir/IR/AffineMap.h"
 #include "mlir/IR/BuiltinTypes.h"
+#include "llvm/Support/CheckedArithmetic.h"
 #include "llvm/Support/MathExtras.h"
+
+#include <limits>
 
 using namespace mlir;
 using namespace mlir::kavra;
@@ -263,6 +265,64 @@ static std::optional<int64_t> getConstantModulus(AffineExpr expr) {
   return rhs.getValue();
 }
 
+/// The value of `expr` at the dimension values `dims`, where an empty value
+/// is unknown (a dynamic size, or a symbol). Gives an empty value when the
+/// result depends on an unknown and failure when some step overflows 64 bits:
+/// huge static sizes must not wrap around into small or negative ones.
+static FailureOr<std::optional<int64_t>>
+evaluate(AffineExpr expr, ArrayRef<std::optional<int64_t>> dims) {
+  using Known = std::optional<int64_t>;
+  switch (expr.getKind()) {
+  case AffineExprKind::Constant:
+    return Known(cast<AffineConstantExpr>(expr).getValue());
+  case AffineExprKind::DimId: {
+    unsigned pos = cast<AffineDimExpr>(expr).getPosition();
+    return pos < dims.size() ? dims[pos] : Known();
+  }
+  case AffineExprKind::SymbolId:
+    return Known();
+  default:
+    break;
+  }
+  auto binary = cast<AffineBinaryOpExpr>(expr);
+  FailureOr<Known> lhs = evaluate(binary.getLHS(), dims);
+  FailureOr<Known> rhs = evaluate(binary.getRHS(), dims);
+  if (failed(lhs) || failed(rhs))
+    return failure();
+  if (expr.getKind() == AffineExprKind::Mul &&
+      ((*lhs && **lhs == 0) || (*rhs && **rhs == 0)))
+    return Known(0);
+  if (!*lhs || !*rhs)
+    return Known();
+  const int64_t a = **lhs, b = **rhs;
+  std::optional<int64_t> result;
+  switch (expr.getKind()) {
+  case AffineExprKind::Add:
+    result = llvm::checkedAdd(a, b);
+    break;
+  case AffineExprKind::Mul:
+    result = llvm::checkedMul(a, b);
+    break;
+  case AffineExprKind::FloorDiv:
+  case AffineExprKind::CeilDiv:
+  case AffineExprKind::Mod:
+    // Affine maps divide by positive constants only; anything else has no
+    // value here.
+    if (b < 1)
+      return Known();
+    if (expr.getKind() == AffineExprKind::FloorDiv)
+      return Known(llvm::divideFloorSigned(a, b));
+    if (expr.getKind() == AffineExprKind::CeilDiv)
+      return Known(llvm::divideCeilSigned(a, b));
+    return Known(llvm::mod(a, b));
+  default:
+    llvm_unreachable("not a binary affine expression");
+  }
+  if (!result)
+    return failure();
+  return Known(result);
+}
+
 SmallVector<int64_t>
 KavraEncodingAttr::translateShape(ArrayRef<int64_t> srcShape,
                                   CrdTransDirectionKind dir) const {
@@ -293,41 +353,55 @@ KavraEncodingAttr::translateShape(ArrayRef<int64_t> srcShape,
   if (!map || map.getNumDims() != srcShape.size())
     return SmallVector<int64_t>(rank, ShapedType::kDynamic);
 
+  // The largest coordinate of each dimension; a dynamic size has none.
   MLIRContext *context = getContext();
-  SmallVector<AffineExpr> largest;
+  SmallVector<std::optional<int64_t>> largest;
+  SmallVector<AffineExpr> largestExprs;
   largest.reserve(srcShape.size());
-  for (auto [i, size] : llvm::enumerate(srcShape))
-    largest.push_back(ShapedType::isDynamic(size)
-                          ? getAffineDimExpr(i, context)
-                          : getAffineConstantExpr(size - 1, context));
+  largestExprs.reserve(srcShape.size());
+  for (auto [i, size] : llvm::enumerate(srcShape)) {
+    if (ShapedType::isDynamic(size)) {
+      largest.push_back(std::nullopt);
+      largestExprs.push_back(getAffineDimExpr(i, context));
+    } else {
+      largest.push_back(size - 1);
+      largestExprs.push_back(getAffineConstantExpr(size - 1, context));
+    }
+  }
 
   SmallVector<int64_t> shape;
   shape.reserve(map.getNumResults());
   for (AffineExpr result : map.getResults()) {
     // Decided on the result as written: once a static size is substituted,
-    // the simplifier may fold `x mod c` to the remainder of the largest
-    // coordinate, which is not the level size when c does not divide it.
+    // `x mod c` folds to the remainder of the largest coordinate, which is
+    // not the level size when c does not divide the dimension.
     if (std::optional<int64_t> modulus = getConstantModulus(result)) {
       shape.push_back(*modulus);
       continue;
     }
-    AffineExpr value = simplifyAffineExpr(
-        result.replaceDims(largest), srcShape.size(), dimToLvl.getNumSymbols());
-    if (auto constant = dyn_cast<AffineConstantExpr>(value)) {
-      // The size is one past the largest coordinate; an empty dimension may
-      // give a largest coordinate below zero.
-      int64_t last = constant.getValue();
-      if (last == std::numeric_limits<int64_t>::max())
-        shape.push_back(ShapedType::kDynamic);
-      else
-        shape.push_back(std::max<int64_t>(last + 1, 0));
+    // Evaluated with overflow checks first. Only when that meets an unknown
+    // does the simplifier get a chance to cancel it; what it cannot cancel
+    // stays dynamic.
+    FailureOr<std::optional<int64_t>> last = evaluate(result, largest);
+    if (failed(last)) {
+      shape.push_back(ShapedType::kDynamic);
       continue;
     }
-    if (std::optional<int64_t> modulus = getConstantModulus(value)) {
-      shape.push_back(*modulus);
-      continue;
+    if (!*last) {
+      AffineExpr value =
+          simplifyAffineExpr(result.replaceDims(largestExprs), srcShape.size(),
+                             dimToLvl.getNumSymbols());
+      if (auto constant = dyn_cast<AffineConstantExpr>(value))
+        *last = constant.getValue();
+      else if (std::optional<int64_t> modulus = getConstantModulus(value))
+        *last = *modulus - 1;
     }
-    shape.push_back(ShapedType::kDynamic);
+    // The size is one past the largest coordinate; an empty dimension may
+    // give a largest coordinate below zero, which means no coordinate.
+    if (!*last || **last == std::numeric_limits<int64_t>::max())
+      shape.push_back(ShapedType::kDynamic);
+    else
+      shape.push_back(std::max<int64_t>(**last + 1, 0));
   }
   return shape;
 }

@@ -217,7 +217,9 @@ void KavraEncodingAttr::printDimensions(
     ArrayRef<KavraDimSliceAttr> dimSlices) const {
   for (unsigned i = 0, e = map.getNumDims(); i < e; ++i) {
     printer << (i ? ", " : "") << 'd' << i;
-    if (!dimSlices.empty()) {
+    // Encodings built through the unchecked `get` may be inconsistent; print
+    // what is there rather than read past the arrays.
+    if (i < dimSlices.size() && dimSlices[i]) {
       printer << " : ";
       printer.printAttribute(dimSlices[i]);
     }
@@ -230,7 +232,8 @@ void KavraEncodingAttr::printLevels(AffineMap &map, AsmPrinter &printer,
     if (i)
       printer << ", ";
     map.getResult(i).print(printer.getStream());
-    printer << " : " << lvlTypes[i].toMLIRString();
+    if (i < lvlTypes.size())
+      printer << " : " << lvlTypes[i].toMLIRString();
   }
 }
 

@@ -50,6 +50,19 @@ Operation *KavraDialect::materializeConstant(OpBuilder &builder,
 // Attribute text
 //===----------------------------------------------------------------------===//
 
+/// Refuses what a class's parser left unread in the dialect body. The
+/// framework does not look past it, so `#kavra<kind lvl_sz junk>` would be
+/// read as `#kavra<kind lvl_sz>` and `junk` silently dropped.
+static bool refuseTrailingText(DialectAsmParser &parser, StringRef what) {
+  SMLoc loc = parser.getCurrentLocation();
+  // In the short form (`#kavra.encoding<...>`) the parser has already moved
+  // past the body; only a token that starts inside the body is left over.
+  if (loc.getPointer() >= parser.getFullSymbolSpec().end())
+    return false;
+  parser.emitError(loc) << "unexpected text after the " << what;
+  return true;
+}
+
 /// A keyword-switch case that hands the rest of the text to `AttrT::parse`.
 template <typename AttrT>
 static auto parseAttrCase(DialectAsmParser &parser, Type type,
@@ -89,7 +102,8 @@ Attribute KavraDialect::parseAttribute(DialectAsmParser &parser,
   // A known mnemonic whose body failed has been reported by its class, and a
   // missing mnemonic by the framework.
   if (parsed.has_value())
-    return attr;
+    return attr && !refuseTrailingText(parser, "attribute") ? attr
+                                                            : Attribute();
   parser.emitError(loc) << "unknown attribute `" << mnemonic << "` in dialect `"
                         << getNamespace() << "`";
   return {};
@@ -149,7 +163,7 @@ Type KavraDialect::parseType(DialectAsmParser &parser) const {
             return std::nullopt;
           });
   if (parsed.has_value())
-    return type;
+    return type && !refuseTrailingText(parser, "type") ? type : Type();
   parser.emitError(loc) << "unknown  type `" << mnemonic << "` in dialect `"
                         << getNamespace() << "`";
   return {};

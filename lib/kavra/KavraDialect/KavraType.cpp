@@ -1,5 +1,4 @@
-//===- KavraType.cpp - A ranked tensor type seen through its encoding
-//------===//
+//===- KavraType.cpp - Tensor types seen through their encoding -----------===//
 
 #include "kavra/KavraType.h"
 
@@ -42,6 +41,8 @@ RankedTensorType KavraType::getCOOType(bool ordered) const {
 
 SmallVector<int64_t> KavraType::getBatchLvlShape() const {
   assert(encoding && "batch levels need an encoding");
+  if (!encoding)
+    return {};
   SmallVector<int64_t> lvlShape = getLvlShape();
   lvlShape.resize(
       std::min<uint64_t>(encoding.getBatchLvlRank(), lvlShape.size()));

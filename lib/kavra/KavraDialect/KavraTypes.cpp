@@ -37,6 +37,8 @@ KavraEncodingAttr mlir::kavra::getKavraEncoding(Type type) {
 /// not be a valid encoding of a tensor (its maps are absent).
 static KavraEncodingAttr
 getNormalizedEncodingForSpecifier(KavraEncodingAttr enc) {
+  assert(enc && "a storage specifier needs an encoding; test the type with "
+                "getKavraEncoding first");
   constexpr uint64_t kKeptBits = 0xFFFFFFFFFFFF0004ULL;
   SmallVector<LevelType> lvlTypes;
   lvlTypes.reserve(enc.getLvlTypes().size());

@@ -8,12 +8,31 @@
 using namespace mlir;
 using namespace mlir::kavra;
 
+/// Reads one level number. The framework's unsigned integer parsing takes a
+/// negative number modulo 2^64 (-1 would be the largest level); a level
+/// written with a minus sign is refused instead.
+static ParseResult parseLevel(AsmParser &parser, uint64_t &lvl) {
+  SMLoc loc = parser.getCurrentLocation();
+  APInt value;
+  OptionalParseResult parsed = parser.parseOptionalInteger(value);
+  if (!parsed.has_value())
+    return parser.emitError(loc, "expected integer value");
+  if (failed(*parsed))
+    return failure();
+  if (value.isNegative())
+    return parser.emitError(loc, "expected a non-negative level");
+  if (value.getActiveBits() > 64)
+    return parser.emitError(loc, "integer value too large");
+  lvl = value.getZExtValue();
+  return success();
+}
+
 ParseResult mlir::kavra::parseLevelRange(AsmParser &parser, uint64_t &loLvl,
                                          uint64_t &hiLvl) {
-  if (parser.parseInteger(loLvl))
+  if (parseLevel(parser, loLvl))
     return failure();
   if (succeeded(parser.parseOptionalKeyword("to"))) {
-    if (parser.parseInteger(hiLvl))
+    if (parseLevel(parser, hiLvl))
       return failure();
   } else {
     // Unsigned arithmetic: the successor of the largest level is 0, which

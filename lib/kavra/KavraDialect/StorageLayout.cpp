@@ -1,8 +1,8 @@
-//===- StorageLayout.cpp - The buffers that store a sparse tensor
-//----------===//
+//===- StorageLayout.cpp - The buffers that store a sparse tensor ---------===//
 
 #include "kavra/StorageLayout.h"
 #include "kavra/KavraEncodingQueries.h"
+#include "kavra/KavraTypes.h"
 
 #include "mlir/IR/BuiltinTypes.h"
 #include "llvm/Support/ErrorHandling.h"
@@ -11,6 +11,10 @@ using namespace mlir;
 using namespace mlir::kavra;
 
 void StorageLayout::foreachField(FieldCallback callback) const {
+  // The constructor insists on an encoding; without one there is no storage
+  // to walk.
+  if (!enc)
+    return;
   ArrayRef<LevelType> lvlTypes = enc.getLvlTypes();
   const uint64_t lvlRank = lvlTypes.size();
   SmallVector<COOSegment> segments = enc.getCOOSegments();
@@ -49,7 +53,8 @@ FieldIndex StorageLayout::getNumFields() const {
 }
 
 FieldIndex StorageLayout::getNumDataFields() const {
-  return getNumFields() - 1;
+  FieldIndex numFields = getNumFields();
+  return numFields ? numFields - 1 : 0;
 }
 
 std::pair<FieldIndex, unsigned>
@@ -64,7 +69,8 @@ StorageLayout::getFieldIndexAndStride(KavraFieldKind kind,
     // A level of an array-of-structures run reads the coordinates buffer of
     // the run's first level, at the run's width. Any run may be one, not
     // only the trailing one, exactly as `foreachField` lays them out.
-    for (const COOSegment &segment : enc.getCOOSegments()) {
+    for (const COOSegment &segment :
+         enc ? enc.getCOOSegments() : SmallVector<COOSegment>()) {
       if (segment.isAoS() && segment.contains(*lvl)) {
         lvl = segment.lo;
         stride = static_cast<unsigned>(segment.size());
@@ -84,4 +90,32 @@ StorageLayout::getFieldIndexAndStride(KavraFieldKind kind,
     return true;
   });
   return {found, stride};
+}
+
+void mlir::kavra::foreachFieldAndTypeInKavra(KavraType type,
+                                             FieldTypeCallback callback) {
+  KavraEncodingAttr enc = type.getEncoding();
+  assert(enc && "storage fields need an encoding");
+  if (!enc)
+    return;
+  SmallVector<int64_t> shape = getSparseFieldShape(enc, type.getDimShape());
+  const Type posType = MemRefType::get(shape, enc.getPosElemType());
+  const Type crdType = MemRefType::get(shape, enc.getCrdElemType());
+  const Type valType = MemRefType::get(shape, type.getElementType());
+  const Type specType = StorageSpecifierType::get(enc);
+
+  StorageLayout(enc).foreachField(
+      [&](FieldIndex index, KavraFieldKind kind, uint64_t lvl, LevelType lt) {
+        switch (kind) {
+        case KavraFieldKind::Specifier:
+          return callback(specType, index, kind, lvl, lt);
+        case KavraFieldKind::Positions:
+          return callback(posType, index, kind, lvl, lt);
+        case KavraFieldKind::Coordinates:
+          return callback(crdType, index, kind, lvl, lt);
+        case KavraFieldKind::Values:
+          return callback(valType, index, kind, lvl, lt);
+        }
+        llvm_unreachable("unknown field kind");
+      });
 }

@@ -1,7 +1,7 @@
-//===- ParserUtils.h - Pieces shared by the map-syntax readers --*- C++ -*-===//
+//===- ParserUtils.h - Steps shared by the map-syntax readers ---*- C++ -*-===//
 //
 // The level-type reader and the dimension-level map reader both read names
-// and keywords and report at the place a piece of text starts; the shared
+// and keywords and report where the offending text starts; the shared
 // steps live here.
 //
 //===----------------------------------------------------------------------===//
