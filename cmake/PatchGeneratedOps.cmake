@@ -4,9 +4,10 @@
 #
 # The generated builders and `create` functions rely on asserts for wrong
 # callers, so their behaviour would depend on NDEBUG: `create` must return a
-# null operation when the framework creates an operation of another class,
-# and the generic inferring builders must reach the inference (and its
-# fatal report) whatever their operand count. The asserts are removed.
+# null operation when the framework creates an operation of another class
+# (an unregistered one of the same name included), and the generic inferring
+# builders must reach the inference (and its fatal report) whatever their
+# operand count. The asserts are removed and the cast checks registration.
 #
 # The generic builders from named attributes pass a null error callback to
 # the property conversion, which calls it on an attribute of the wrong
@@ -22,6 +23,13 @@ list(LENGTH matches conversions)
 
 string(REGEX REPLACE
   "\n *assert\\(__res__ && \"builder didn't return the right type\"\\);" ""
+  text "${text}")
+# Asking an unregistered operation of the same name for its class is a fatal
+# error in assert-enabled builds; such an operation simply is not of the
+# class.
+string(REGEX REPLACE
+  "auto __res__ = ::llvm::dyn_cast<([A-Za-z0-9_]+)>\\(builder.create\\(__state__\\)\\);"
+  "::mlir::Operation *__op__ = builder.create(__state__);\n  auto __res__ = __op__->isRegistered() ? ::llvm::dyn_cast<\\1>(__op__) : \\1();"
   text "${text}")
 string(REGEX REPLACE
   "\n *assert\\([A-Za-z]+\\.size\\(\\) == [0-9]+u && \"mismatched number of (parameters|results|return types)\"\\);"
@@ -50,6 +58,10 @@ endif()
 string(FIND "${text}" "builder didn't return the right type" leftover)
 if(NOT leftover EQUAL -1)
   message(FATAL_ERROR "PatchGeneratedOps: an assert in a create function of ${IN} was not removed")
+endif()
+string(FIND "${text}" "(builder.create(__state__))" leftover)
+if(NOT leftover EQUAL -1)
+  message(FATAL_ERROR "PatchGeneratedOps: a create function of ${IN} casts without checking the registration")
 endif()
 string(FIND "${text}" "&& \"mismatched number of" leftover)
 if(NOT leftover EQUAL -1)

@@ -10,6 +10,7 @@
 
 #include "mlir/AsmParser/AsmParser.h"
 #include "mlir/Dialect/Arith/IR/Arith.h"
+#include "mlir/Dialect/Bufferization/IR/BufferizableOpInterface.h"
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/BuiltinOps.h"
 #include "mlir/IR/Diagnostics.h"
@@ -76,6 +77,18 @@ const char *kCSC =
     "#kavra.encoding<{ map = (i, j) -> (j : dense, i : compressed) }>";
 const char *kCOO = "#kavra.encoding<{ map = (i, j) -> (i : "
                    "compressed(nonunique), j : singleton) }>";
+
+TEST_F(OpsTest, BufferizationPromise) {
+  // Only the promise is recorded; the models come from another library.
+  auto *dialect = context.getLoadedDialect<KavraDialect>();
+  using Bufferizable = bufferization::BufferizableOpInterface;
+  EXPECT_TRUE((dialect->hasPromisedInterface<ConvertOp, Bufferizable>()));
+  EXPECT_FALSE(
+      (dialect->hasPromisedInterface<ReinterpretMapOp, Bufferizable>()));
+  EXPECT_FALSE((dialect->hasPromisedInterface<ReorderCOOOp, Bufferizable>()));
+  EXPECT_FALSE(
+      (dialect->hasPromisedInterface<GetStorageSpecifierOp, Bufferizable>()));
+}
 
 TEST_F(OpsTest, StorageSpecifierOpsFromCreate) {
   context.allowUnregisteredDialects();
@@ -161,6 +174,21 @@ TEST_F(OpsTest, StorageSpecifierOpsFromCreate) {
       {});
   EXPECT_EQ(fromProps.getSpecifierKind(), StorageSpecifierKind::PosMemSz);
 
+  // A kind outside the enumeration has no keyword: the format falls back to
+  // the full attribute.
+  auto outside = GetStorageSpecifierOp::create(
+      builder, loc, spec, static_cast<StorageSpecifierKind>(7),
+      builder.getIndexAttr(0));
+  std::string printed;
+  llvm::raw_string_ostream os(printed);
+  // The kind passes the entry check; other operations of this module do not,
+  // so the printer is told not to verify them.
+  ASSERT_TRUE(succeeded(verify(outside)));
+  outside->print(os, OpPrintingFlags().assumeVerified());
+  EXPECT_NE(printed.find("kavra.storage_specifier.get %"), std::string::npos);
+  EXPECT_NE(printed.find(" #kavra<kind > at 0 :"), std::string::npos)
+      << printed;
+
   ImplicitLocOpBuilder implicit(loc, builder);
   auto implicitSet = SetStorageSpecifierOp::create(
       implicit, spec, StorageSpecifierKind::ValMemSz, IntegerAttr(), idx);
@@ -190,6 +218,27 @@ TEST_F(OpsTest, ConvertAndReinterpretFromCreate) {
   auto dynView = ReinterpretMapOp::create(builder, loc, csc, dyn);
   EXPECT_EQ(dynView.getDest().getType(),
             tensor({8, ShapedType::kDynamic}, csc));
+
+  // A blocked 2-D tensor seen as the 4-D tensor of its levels, and back.
+  auto bsr =
+      encoding("#kavra.encoding<{ map = (i, j) -> (i floordiv 2 : dense, "
+               "j floordiv 3 : compressed, i mod 2 : dense, "
+               "j mod 3 : dense) }>");
+  auto dsdd = encoding("#kavra.encoding<{ map = (i, j, k, l) -> (i : dense, "
+                       "j : compressed, k : dense, l : dense) }>");
+  Value blocked = valueOf(tensor({6, 12}, bsr));
+  auto unblocked = ReinterpretMapOp::create(builder, loc, dsdd, blocked);
+  EXPECT_EQ(unblocked.getDest().getType(), tensor({3, 4, 2, 3}, dsdd));
+  EXPECT_TRUE(succeeded(verify(unblocked)));
+  auto reblocked =
+      ReinterpretMapOp::create(builder, loc, bsr, unblocked.getDest());
+  EXPECT_EQ(reblocked.getDest().getType(), tensor({6, 12}, bsr));
+  EXPECT_TRUE(succeeded(verify(reblocked)));
+
+  // A target that does not fit is built anyway; the verifier refuses it.
+  auto unfit = ReinterpretMapOp::create(builder, loc, csr, blocked);
+  EXPECT_EQ(verifyMessages(unfit),
+            "Level rank mismatch between source/dest tensors\n");
 
   ImplicitLocOpBuilder implicit(loc, builder);
   auto implicitView = ReinterpretMapOp::create(implicit, csr, view.getDest());

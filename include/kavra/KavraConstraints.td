@@ -1,4 +1,4 @@
-//===- KavraConstraints.td - Constraints shared by kavra ops -*- tablegen -*-===//
+//===- KavraConstraints.td - Shared operation constraints -*- tablegen -*-===//
 //
 // The named checks that the operations' invariant checks apply to their
 // operand and result types, properties and regions. The summary of each
@@ -72,10 +72,13 @@ def AnyNonTokenRankedTensor
 
 def VariadicNonTokenRankedTensor : Variadic<AnyNonTokenRankedTensor>;
 
+// The element type of a ranked tensor `$_self`.
+defvar Kavra_TensorElementType =
+    "::llvm::cast<::mlir::RankedTensorType>($_self).getElementType()";
+
 def IntOrIndexRankedTensor : Type<And<[
     CPred<"::llvm::isa<::mlir::RankedTensorType>($_self)">,
-    SubstLeaves<"$_self",
-                "::llvm::cast<::mlir::RankedTensorType>($_self).getElementType()",
+    SubstLeaves<"$_self", Kavra_TensorElementType,
                 Kavra_IsSignlessIntOrIndexPred>]>,
     "ranked tensor of signless integer or index values",
     "::mlir::RankedTensorType">;
@@ -83,7 +86,8 @@ def IntOrIndexRankedTensor : Type<And<[
 def VariadicIntOrIndexRankedTensor : Variadic<IntOrIndexRankedTensor>;
 
 def AnyNonTokenTensor : Type<
-    CPred<"::llvm::isa<::mlir::RankedTensorType, ::mlir::UnrankedTensorType>($_self)">,
+    CPred<"::llvm::isa<::mlir::RankedTensorType, "
+          "::mlir::UnrankedTensorType>($_self)">,
     "tensor of any non-token type values", "::mlir::TensorType">;
 
 def AnyNonTokenType : Type<CPred<"true">, "any non-token type">;
@@ -94,8 +98,7 @@ def ScalarLike : Type<Or<[
     Kavra_IsSignlessIntOrIndexPred,
     And<[CPred<"::llvm::isa<::mlir::RankedTensorType>($_self)">,
          CPred<"::llvm::cast<::mlir::RankedTensorType>($_self).getRank() == 0">,
-         SubstLeaves<"$_self",
-                     "::llvm::cast<::mlir::RankedTensorType>($_self).getElementType()",
+         SubstLeaves<"$_self", Kavra_TensorElementType,
                      Kavra_IsSignlessIntOrIndexPred>]>]>,
     "scalar like">;
 
@@ -196,7 +199,8 @@ def I64BitSetArrayAttr : Attr<And<[
     CPred<"::llvm::all_of(::llvm::cast<::mlir::ArrayAttr>($_self), "
           "[&](::mlir::Attribute attr) { return "
           "::llvm::isa<::mlir::IntegerAttr>(attr) && "
-          "::llvm::cast<::mlir::IntegerAttr>(attr).getType().isInteger(64); })">]>,
+          "::llvm::cast<::mlir::IntegerAttr>(attr).getType()"
+          ".isInteger(64); })">]>,
     "I64BitSet array attribute"> {
   let storageType = "::mlir::ArrayAttr";
   let returnType = "::mlir::ArrayAttr";

@@ -1,4 +1,4 @@
-//===- KavraInterfaces.td - kavra operation interfaces ------*- tablegen -*-===//
+//===- KavraInterfaces.td - kavra operation interfaces ---*- tablegen -*-===//
 
 #ifndef KAVRA_INTERFACES_TD
 #define KAVRA_INTERFACES_TD

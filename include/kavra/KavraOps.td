@@ -1,8 +1,12 @@
 //===- KavraOps.td - kavra operations ----------------------*- tablegen -*-===//
 //
-// All operations of the dialect. The definitions are grouped by subsystem in
-// the included files; generated definitions are sharded across several
-// translation units (see lib/kavra/KavraDialect/KavraOps*.cpp).
+// All operations of the dialect, grouped by subsystem in the included files.
+// The generated definitions of kavra.extract_iteration_space,
+// kavra.extract_value and kavra.iterate are emitted apart, so that the
+// dialect registers them first; those of the other operations are sharded
+// across several translation units and registered in the order of their
+// class names (include/kavra/CMakeLists.txt, KavraOpDefs.cpp.in). Name each
+// record Kavra_<ClassName>: the generated lists follow the record names.
 //
 //===----------------------------------------------------------------------===//
 

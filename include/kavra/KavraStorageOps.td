@@ -40,12 +40,10 @@ def Kavra_StorageSpecifierInitOp
   ];
 }
 
+// Get and set address one entry of a specifier by kind and optional level;
+// their verifiers share the check that the entry exists.
 class Kavra_StorageSpecifierAccessOp<string mnemonic, list<Trait> traits = []>
     : Kavra_Op<mnemonic, !listconcat([Pure], traits)> {
-  code extraBaseClassDeclaration = [{
-    /// Checks that the kind and level address an entry of the specifier.
-    ::llvm::LogicalResult verify();
-  }];
   let hasVerifier = 1;
 }
 

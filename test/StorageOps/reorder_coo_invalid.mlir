@@ -5,7 +5,7 @@
 
 // One compressed level is a COO tensor only when it is unique.
 func.func @nonunique_single_level(%t: tensor<8xf32, #C>) {
-  // expected-error@+1 {{Expected COO sparse tensors only}}
+  // expected-error-re@+1 {{{{^}}Expected COO sparse tensors only{{$}}}}
   %0 = kavra.reorder_coo quick_sort %t : tensor<8xf32, #C> to tensor<8xf32, #N>
   return
 }
@@ -17,7 +17,7 @@ func.func @nonunique_single_level(%t: tensor<8xf32, #C>) {
 
 // A non-COO input whose element type differs as well: only the COO message.
 func.func @not_coo(%t: tensor<8x8xf64, #CSR>) {
-  // expected-error@+1 {{Expected COO sparse tensors only}}
+  // expected-error-re@+1 {{{{^}}Expected COO sparse tensors only{{$}}}}
   %0 = kavra.reorder_coo quick_sort %t : tensor<8x8xf64, #CSR> to tensor<8x8xf32, #O>
   return
 }
@@ -30,7 +30,7 @@ func.func @not_coo(%t: tensor<8x8xf64, #CSR>) {
 }>
 
 func.func @nonunique_last_level(%t: tensor<8x8xf32, #O>) {
-  // expected-error@+1 {{Expected COO sparse tensors only}}
+  // expected-error-re@+1 {{{{^}}Expected COO sparse tensors only{{$}}}}
   %0 = kavra.reorder_coo quick_sort %t : tensor<8x8xf32, #O> to tensor<8x8xf32, #L>
   return
 }
@@ -56,7 +56,7 @@ func.func @coo_variants(%t: tensor<8x8xf32, #O>) -> tensor<8x8xf32, #SoA> {
 }>
 
 func.func @level_ranks(%t: tensor<8x8xf32, #O2>) {
-  // expected-error@+1 {{Unmatched dim2lvl map between input and result COO}}
+  // expected-error-re@+1 {{{{^}}Unmatched dim2lvl map between input and result COO{{$}}}}
   %0 = kavra.reorder_coo quick_sort %t : tensor<8x8xf32, #O2> to tensor<8x8x8xf32, #O3>
   return
 }
@@ -67,7 +67,7 @@ func.func @level_ranks(%t: tensor<8x8xf32, #O2>) {
 #T = #kavra.encoding<{ map = (i, j) -> (j : compressed(nonunique), i : singleton) }>
 
 func.func @maps(%t: tensor<8x8xf32, #O>) {
-  // expected-error@+1 {{Unmatched dim2lvl map between input and result COO}}
+  // expected-error-re@+1 {{{{^}}Unmatched dim2lvl map between input and result COO{{$}}}}
   %0 = kavra.reorder_coo quick_sort %t : tensor<8x8xf32, #O> to tensor<8x8xf32, #T>
   return
 }
@@ -80,7 +80,7 @@ func.func @maps(%t: tensor<8x8xf32, #O>) {
 }>
 
 func.func @pos_width(%t: tensor<8x8xf32, #O>) {
-  // expected-error@+1 {{Unmatched storage format between input and result COO}}
+  // expected-error-re@+1 {{{{^}}Unmatched storage format between input and result COO{{$}}}}
   %0 = kavra.reorder_coo quick_sort %t : tensor<8x8xf32, #O> to tensor<8x8xf32, #P>
   return
 }
@@ -90,7 +90,7 @@ func.func @pos_width(%t: tensor<8x8xf32, #O>) {
 #O = #kavra.encoding<{ map = (i, j) -> (i : compressed(nonunique), j : singleton) }>
 
 func.func @element_type(%t: tensor<8x8xf32, #O>) {
-  // expected-error@+1 {{Unmatched storage format between input and result COO}}
+  // expected-error-re@+1 {{{{^}}Unmatched storage format between input and result COO{{$}}}}
   %0 = kavra.reorder_coo quick_sort %t : tensor<8x8xf32, #O> to tensor<8x8xf64, #O>
   return
 }
@@ -100,7 +100,7 @@ func.func @element_type(%t: tensor<8x8xf32, #O>) {
 #O = #kavra.encoding<{ map = (i, j) -> (i : compressed(nonunique), j : singleton) }>
 
 func.func @missing_algorithm(%t: tensor<8x8xf32, #O>) {
-  // expected-error@+1 {{'kavra.reorder_coo' op requires attribute 'algorithm'}}
+  // expected-error-re@+1 {{{{^}}'kavra.reorder_coo' op requires attribute 'algorithm'{{$}}}}
   %0 = "kavra.reorder_coo"(%t) : (tensor<8x8xf32, #O>) -> tensor<8x8xf32, #O>
   return
 }
@@ -120,7 +120,7 @@ func.func @algorithm_of_wrong_class(%t: tensor<8x8xf32, #O>) {
 #O = #kavra.encoding<{ map = (i, j) -> (i : compressed(nonunique), j : singleton) }>
 
 func.func @algorithm_in_dictionary(%t: tensor<8x8xf32, #O>) {
-  // expected-error@+1 {{'kavra.reorder_coo' op attribute 'algorithm' failed to satisfy constraint: sparse tensor sort algorithm}}
+  // expected-error-re@+1 {{{{^}}custom op 'kavra.reorder_coo' 'kavra.reorder_coo' op attribute 'algorithm' failed to satisfy constraint: sparse tensor sort algorithm{{$}}}}
   %0 = kavra.reorder_coo quick_sort %t {algorithm = 1 : i32} : tensor<8x8xf32, #O> to tensor<8x8xf32, #O>
   return
 }

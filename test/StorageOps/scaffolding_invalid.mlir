@@ -7,7 +7,7 @@
 }>
 
 func.func @missing_required_property(%s: !kavra.storage_specifier<#COO>) {
-  // expected-error@+1 {{'kavra.storage_specifier.get' op requires attribute 'specifierKind'}}
+  // expected-error-re@+1 {{{{^}}'kavra.storage_specifier.get' op requires attribute 'specifierKind'{{$}}}}
   %0 = "kavra.storage_specifier.get"(%s) <{level = 0 : index}>
        : (!kavra.storage_specifier<#COO>) -> index
   return
@@ -34,7 +34,7 @@ func.func @property_of_wrong_class(%s: !kavra.storage_specifier<#COO>) {
 
 // The slot holds an integer attribute, but of the wrong type.
 func.func @property_failing_constraint(%s: !kavra.storage_specifier<#COO>) {
-  // expected-error@+1 {{'kavra.storage_specifier.get' op attribute 'level' failed to satisfy constraint: level attribute}}
+  // expected-error-re@+1 {{{{^}}'kavra.storage_specifier.get' op attribute 'level' failed to satisfy constraint: level attribute{{$}}}}
   %0 = "kavra.storage_specifier.get"(%s)
        <{specifierKind = #kavra<kind lvl_sz>, level = 0 : i64}>
        : (!kavra.storage_specifier<#COO>) -> index
@@ -44,7 +44,7 @@ func.func @property_failing_constraint(%s: !kavra.storage_specifier<#COO>) {
 // -----
 
 func.func @operand_failing_constraint(%s: index) {
-  // expected-error@+1 {{'kavra.storage_specifier.get' op operand #0 must be metadata, but got 'index'}}
+  // expected-error-re@+1 {{{{^}}'kavra.storage_specifier.get' op operand #0 must be metadata, but got 'index'{{$}}}}
   %0 = "kavra.storage_specifier.get"(%s) <{specifierKind = #kavra<kind val_mem_sz>}>
        : (index) -> index
   return
@@ -57,7 +57,7 @@ func.func @operand_failing_constraint(%s: index) {
 }>
 
 func.func @result_failing_constraint(%s: !kavra.storage_specifier<#COO>) {
-  // expected-error@+1 {{'kavra.storage_specifier.get' op result #0 must be index, but got 'i64'}}
+  // expected-error-re@+1 {{{{^}}'kavra.storage_specifier.get' op result #0 must be index, but got 'i64'{{$}}}}
   %0 = "kavra.storage_specifier.get"(%s) <{specifierKind = #kavra<kind val_mem_sz>}>
        : (!kavra.storage_specifier<#COO>) -> i64
   return
@@ -70,9 +70,10 @@ func.func @result_failing_constraint(%s: !kavra.storage_specifier<#COO>) {
 }>
 
 // A property given in the attribute dictionary of the custom form is
-// checked while reading.
+// checked while reading; the framework's custom-operation parser puts its
+// own "custom op '<name>'" before the operation's prefixed message.
 func.func @parsed_dictionary(%s: !kavra.storage_specifier<#COO>, %v: index) {
-  // expected-error@+1 {{'kavra.storage_specifier.set' op attribute 'level' failed to satisfy constraint: level attribute}}
+  // expected-error-re@+1 {{{{^}}custom op 'kavra.storage_specifier.set' 'kavra.storage_specifier.set' op attribute 'level' failed to satisfy constraint: level attribute{{$}}}}
   %0 = kavra.storage_specifier.set %s val_mem_sz with %v {level = 1 : i32} : !kavra.storage_specifier<#COO>
   return
 }
@@ -84,7 +85,7 @@ func.func @parsed_dictionary(%s: !kavra.storage_specifier<#COO>, %v: index) {
 }>
 
 func.func @parsed_dictionary_kind(%s: !kavra.storage_specifier<#COO>) {
-  // expected-error@+1 {{'kavra.storage_specifier.get' op attribute 'specifierKind' failed to satisfy constraint: sparse tensor storage specifier kind}}
+  // expected-error-re@+1 {{{{^}}custom op 'kavra.storage_specifier.get' 'kavra.storage_specifier.get' op attribute 'specifierKind' failed to satisfy constraint: sparse tensor storage specifier kind{{$}}}}
   %0 = kavra.storage_specifier.get %s val_mem_sz {specifierKind = 3 : i32} : !kavra.storage_specifier<#COO>
   return
 }

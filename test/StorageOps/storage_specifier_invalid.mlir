@@ -5,7 +5,7 @@
 }>
 
 func.func @val_mem_sz_with_level(%s: !kavra.storage_specifier<#COO>) -> index {
-  // expected-error@+1 {{redundant level argument for querying value memory size}}
+  // expected-error-re@+1 {{{{^}}redundant level argument for querying value memory size{{$}}}}
   %0 = kavra.storage_specifier.get %s val_mem_sz at 0 : !kavra.storage_specifier<#COO>
   return %0 : index
 }
@@ -19,7 +19,7 @@ func.func @val_mem_sz_with_level(%s: !kavra.storage_specifier<#COO>) -> index {
 // A slice kind on a non-slice encoding is refused before the level is
 // looked at.
 func.func @slice_kind_without_slice(%s: !kavra.storage_specifier<#COO>) -> index {
-  // expected-error@+1 {{requested slice data on non-slice tensor}}
+  // expected-error-re@+1 {{{{^}}requested slice data on non-slice tensor{{$}}}}
   %0 = kavra.storage_specifier.get %s dim_offset at 0 : !kavra.storage_specifier<#COO>
   return %0 : index
 }
@@ -31,7 +31,7 @@ func.func @slice_kind_without_slice(%s: !kavra.storage_specifier<#COO>) -> index
 }>
 
 func.func @slice_kind_without_slice_or_level(%s: !kavra.storage_specifier<#COO>, %v: index) {
-  // expected-error@+1 {{requested slice data on non-slice tensor}}
+  // expected-error-re@+1 {{{{^}}requested slice data on non-slice tensor{{$}}}}
   %0 = kavra.storage_specifier.set %s dim_stride with %v : !kavra.storage_specifier<#COO>
   return
 }
@@ -43,7 +43,7 @@ func.func @slice_kind_without_slice_or_level(%s: !kavra.storage_specifier<#COO>,
 }>
 
 func.func @missing_level(%s: !kavra.storage_specifier<#COO>) -> index {
-  // expected-error@+1 {{missing level argument}}
+  // expected-error-re@+1 {{{{^}}missing level argument{{$}}}}
   %0 = kavra.storage_specifier.get %s lvl_sz : !kavra.storage_specifier<#COO>
   return %0 : index
 }
@@ -55,7 +55,7 @@ func.func @missing_level(%s: !kavra.storage_specifier<#COO>) -> index {
 }>
 
 func.func @level_out_of_bounds(%s: !kavra.storage_specifier<#COO>) -> index {
-  // expected-error@+1 {{requested level is out of bounds}}
+  // expected-error-re@+1 {{{{^}}requested level is out of bounds{{$}}}}
   %0 = kavra.storage_specifier.get %s lvl_sz at 2 : !kavra.storage_specifier<#COO>
   return %0 : index
 }
@@ -68,7 +68,7 @@ func.func @level_out_of_bounds(%s: !kavra.storage_specifier<#COO>) -> index {
 
 // -1 is the largest unsigned level.
 func.func @level_minus_one(%s: !kavra.storage_specifier<#COO>, %v: index) {
-  // expected-error@+1 {{requested level is out of bounds}}
+  // expected-error-re@+1 {{{{^}}requested level is out of bounds{{$}}}}
   %0 = kavra.storage_specifier.set %s crd_mem_sz at -1 with %v : !kavra.storage_specifier<#COO>
   return
 }
@@ -80,7 +80,7 @@ func.func @level_minus_one(%s: !kavra.storage_specifier<#COO>, %v: index) {
 }>
 
 func.func @level_minus_one_val_mem_sz(%s: !kavra.storage_specifier<#COO>) -> index {
-  // expected-error@+1 {{redundant level argument for querying value memory size}}
+  // expected-error-re@+1 {{{{^}}redundant level argument for querying value memory size{{$}}}}
   %0 = kavra.storage_specifier.get %s val_mem_sz at -1 : !kavra.storage_specifier<#COO>
   return %0 : index
 }
@@ -94,7 +94,7 @@ func.func @level_minus_one_val_mem_sz(%s: !kavra.storage_specifier<#COO>) -> ind
 
 // A slice kind is bounded by the level rank too.
 func.func @slice_level_out_of_bounds(%s: !kavra.storage_specifier<#Slice>) -> index {
-  // expected-error@+1 {{requested level is out of bounds}}
+  // expected-error-re@+1 {{{{^}}requested level is out of bounds{{$}}}}
   %0 = kavra.storage_specifier.get %s dim_stride at 2 : !kavra.storage_specifier<#Slice>
   return %0 : index
 }
@@ -106,7 +106,7 @@ func.func @slice_level_out_of_bounds(%s: !kavra.storage_specifier<#Slice>) -> in
 }>
 
 func.func @pos_mem_sz_on_singleton(%s: !kavra.storage_specifier<#COO>) -> index {
-  // expected-error@+1 {{requested position memory size on a singleton level}}
+  // expected-error-re@+1 {{{{^}}requested position memory size on a singleton level{{$}}}}
   %0 = kavra.storage_specifier.get %s pos_mem_sz at 1 : !kavra.storage_specifier<#COO>
   return %0 : index
 }
@@ -119,7 +119,7 @@ func.func @pos_mem_sz_on_singleton(%s: !kavra.storage_specifier<#COO>) -> index 
 
 // The struct-of-arrays bit does not make a singleton level less singleton.
 func.func @pos_mem_sz_on_soa_singleton(%s: !kavra.storage_specifier<#SoA>, %v: index) {
-  // expected-error@+1 {{requested position memory size on a singleton level}}
+  // expected-error-re@+1 {{{{^}}requested position memory size on a singleton level{{$}}}}
   %0 = kavra.storage_specifier.set %s pos_mem_sz at 1 with %v : !kavra.storage_specifier<#SoA>
   return
 }
@@ -161,7 +161,7 @@ func.func @set_operand_type(%s: !kavra.storage_specifier<#CSR>, %v: index) {
 }>
 
 func.func @set_result_type(%s: !kavra.storage_specifier<#CSR>, %v: index) {
-  // expected-error@+1 {{'kavra.storage_specifier.set' op failed to verify that all of {result, specifier} have same type}}
+  // expected-error-re@+1 {{{{^}}'kavra.storage_specifier.set' op failed to verify that all of {result, specifier} have same type{{$}}}}
   %0 = "kavra.storage_specifier.set"(%s, %v)
        <{specifierKind = #kavra<kind lvl_sz>, level = 0 : index}>
        : (!kavra.storage_specifier<#CSR>, index) -> !kavra.storage_specifier<#COO>
@@ -175,7 +175,7 @@ func.func @set_result_type(%s: !kavra.storage_specifier<#CSR>, %v: index) {
 }>
 
 func.func @two_sources(%s: !kavra.storage_specifier<#COO>) {
-  // expected-error@+1 {{'kavra.storage_specifier.init' op operand group starting at #0 requires 0 or 1 element, but found 2}}
+  // expected-error-re@+1 {{{{^}}'kavra.storage_specifier.init' op operand group starting at #0 requires 0 or 1 element, but found 2{{$}}}}
   %0 = "kavra.storage_specifier.init"(%s, %s)
        : (!kavra.storage_specifier<#COO>, !kavra.storage_specifier<#COO>)
        -> !kavra.storage_specifier<#COO>
@@ -232,5 +232,30 @@ func.func @kind_of_another_enumeration(%s: !kavra.storage_specifier<#COO>) {
   // expected-error@+2 {{expected ::mlir::kavra::StorageSpecifierKind to be one of: lvl_sz, pos_mem_sz, crd_mem_sz, val_mem_sz, dim_offset, dim_stride}}
   // expected-error@+1 {{failed to parse KavraStorageSpecifierKindAttr parameter 'value' which is to be a `::mlir::kavra::StorageSpecifierKind`}}
   %0 = kavra.storage_specifier.get %s quick_sort at 0 : !kavra.storage_specifier<#COO>
+  return
+}
+
+// -----
+
+#COO = #kavra.encoding<{
+  map = (i, j) -> (i : compressed(nonunique), j : singleton)
+}>
+
+// A source needs its type.
+func.func @source_without_type(%s: !kavra.storage_specifier<#COO>) {
+  // expected-error@+1 {{custom op 'kavra.storage_specifier.init' number of operands and types do not match: got 1 operands and 0 types}}
+  %0 = kavra.storage_specifier.init with %s : !kavra.storage_specifier<#COO>
+  return
+}
+
+// -----
+
+#COO = #kavra.encoding<{
+  map = (i, j) -> (i : compressed(nonunique), j : singleton)
+}>
+
+func.func @source_of_another_type(%i: index) {
+  // expected-error-re@+1 {{{{^}}'kavra.storage_specifier.init' op operand #0 must be metadata, but got 'index'{{$}}}}
+  %0 = "kavra.storage_specifier.init"(%i) : (index) -> !kavra.storage_specifier<#COO>
   return
 }

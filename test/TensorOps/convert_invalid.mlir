@@ -1,7 +1,7 @@
 // RUN: kavra-opt %s -split-input-file -verify-diagnostics
 
 func.func @dynamic_to_static(%t: tensor<?xf32>) {
-  // expected-error@+1 {{unexpected conversion mismatch in dimension 0}}
+  // expected-error-re@+1 {{{{^}}unexpected conversion mismatch in dimension 0{{$}}}}
   %0 = kavra.convert %t : tensor<?xf32> to tensor<10xf32, #kavra.encoding<{ map = (i) -> (i : compressed) }>>
   return
 }
@@ -9,7 +9,7 @@ func.func @dynamic_to_static(%t: tensor<?xf32>) {
 // -----
 
 func.func @static_mismatch(%t: tensor<10x20xf32>) {
-  // expected-error@+1 {{unexpected conversion mismatch in dimension 1}}
+  // expected-error-re@+1 {{{{^}}unexpected conversion mismatch in dimension 1{{$}}}}
   %0 = kavra.convert %t : tensor<10x20xf32> to tensor<10x30xf32>
   return
 }
@@ -17,7 +17,7 @@ func.func @static_mismatch(%t: tensor<10x20xf32>) {
 // -----
 
 func.func @first_mismatch_only(%t: tensor<?x20x5xf32>) {
-  // expected-error@+1 {{unexpected conversion mismatch in dimension 0}}
+  // expected-error-re@+1 {{{{^}}unexpected conversion mismatch in dimension 0{{$}}}}
   %0 = kavra.convert %t : tensor<?x20x5xf32> to tensor<3x30x6xf32>
   return
 }
@@ -31,7 +31,7 @@ func.func @first_mismatch_only(%t: tensor<?x20x5xf32>) {
 
 // The rank is compared before the slice.
 func.func @rank_before_slice(%t: tensor<4xf32>) {
-  // expected-error@+1 {{unexpected conversion mismatch in rank}}
+  // expected-error-re@+1 {{{{^}}unexpected conversion mismatch in rank{{$}}}}
   %0 = kavra.convert %t : tensor<4xf32> to tensor<4x8xf32, #Slice>
   return
 }
@@ -45,7 +45,7 @@ func.func @rank_before_slice(%t: tensor<4xf32>) {
 
 // The slice is refused before any extent is compared.
 func.func @into_slice(%t: tensor<5x9xf32>) {
-  // expected-error@+1 {{cannot convert to a sparse tensor slice}}
+  // expected-error-re@+1 {{{{^}}cannot convert to a sparse tensor slice{{$}}}}
   %0 = kavra.convert %t : tensor<5x9xf32> to tensor<4x8xf32, #Slice>
   return
 }
@@ -53,7 +53,7 @@ func.func @into_slice(%t: tensor<5x9xf32>) {
 // -----
 
 func.func @unranked_source(%t: tensor<*xf32>) {
-  // expected-error@+1 {{'kavra.convert' op operand #0 must be ranked tensor of any non-token type values, but got 'tensor<*xf32>'}}
+  // expected-error-re@+1 {{{{^}}'kavra.convert' op operand #0 must be ranked tensor of any non-token type values, but got 'tensor<*xf32>'{{$}}}}
   %0 = "kavra.convert"(%t) : (tensor<*xf32>) -> tensor<4xf32>
   return
 }
@@ -61,7 +61,7 @@ func.func @unranked_source(%t: tensor<*xf32>) {
 // -----
 
 func.func @memref_result(%t: tensor<4xf32>) {
-  // expected-error@+1 {{'kavra.convert' op result #0 must be ranked tensor of any non-token type values, but got 'memref<4xf32>'}}
+  // expected-error-re@+1 {{{{^}}'kavra.convert' op result #0 must be ranked tensor of any non-token type values, but got 'memref<4xf32>'{{$}}}}
   %0 = "kavra.convert"(%t) : (tensor<4xf32>) -> memref<4xf32>
   return
 }

@@ -2,6 +2,12 @@
 // RUN: kavra-opt %s | kavra-opt | FileCheck %s
 // RUN: kavra-opt %s --mlir-print-op-generic | kavra-opt | FileCheck %s
 // RUN: kavra-opt %s --emit-bytecode | kavra-opt | FileCheck %s
+// The printed text itself is a fixed point of every reading:
+// RUN: kavra-opt %s > %t.text
+// RUN: kavra-opt %t.text > %t.again && diff %t.text %t.again
+// RUN: kavra-opt %s --mlir-print-op-generic | kavra-opt > %t.generic && diff %t.text %t.generic
+// RUN: kavra-opt %s --emit-bytecode | kavra-opt > %t.bc && diff %t.text %t.bc
+// RUN: kavra-opt %s --emit-bytecode --emit-bytecode-version=5 | kavra-opt > %t.bc5 && diff %t.text %t.bc5
 
 #BSR = #kavra.encoding<{
   map = (i, j) -> (i floordiv 2 : dense, j floordiv 3 : compressed,

@@ -5,7 +5,7 @@
 
 // The level count is compared before the level types.
 func.func @level_rank(%t: tensor<4x8xf32, #A>) {
-  // expected-error@+1 {{Level rank mismatch between source/dest tensors}}
+  // expected-error-re@+1 {{{{^}}Level rank mismatch between source/dest tensors{{$}}}}
   %0 = kavra.reinterpret_map %t : tensor<4x8xf32, #A> to tensor<4x8x1xf32, #B>
   return
 }
@@ -16,7 +16,7 @@ func.func @level_rank(%t: tensor<4x8xf32, #A>) {
 #B = #kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed(nonunique)) }>
 
 func.func @level_type(%t: tensor<4x8xf32, #A>) {
-  // expected-error@+1 {{Level type mismatch between source/dest tensors}}
+  // expected-error-re@+1 {{{{^}}Level type mismatch between source/dest tensors{{$}}}}
   %0 = kavra.reinterpret_map %t : tensor<4x8xf32, #A> to tensor<4x8xf32, #B>
   return
 }
@@ -27,7 +27,7 @@ func.func @level_type(%t: tensor<4x8xf32, #A>) {
 #B = #kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed), posWidth = 32 }>
 
 func.func @pos_width(%t: tensor<4x8xf32, #A>) {
-  // expected-error@+1 {{Crd/Pos width mismatch between source/dest tensors}}
+  // expected-error-re@+1 {{{{^}}Crd/Pos width mismatch between source/dest tensors{{$}}}}
   %0 = kavra.reinterpret_map %t : tensor<4x8xf32, #A> to tensor<4x8xf32, #B>
   return
 }
@@ -38,7 +38,7 @@ func.func @pos_width(%t: tensor<4x8xf32, #A>) {
 #B = #kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed), crdWidth = 8 }>
 
 func.func @crd_width(%t: tensor<4x8xf32, #A>) {
-  // expected-error@+1 {{Crd/Pos width mismatch between source/dest tensors}}
+  // expected-error-re@+1 {{{{^}}Crd/Pos width mismatch between source/dest tensors{{$}}}}
   %0 = kavra.reinterpret_map %t : tensor<4x8xf32, #A> to tensor<4x8xf32, #B>
   return
 }
@@ -48,7 +48,7 @@ func.func @crd_width(%t: tensor<4x8xf32, #A>) {
 #A = #kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>
 
 func.func @element_type(%t: tensor<4x8xf32, #A>) {
-  // expected-error@+1 {{Element type mismatch between source/dest tensors}}
+  // expected-error-re@+1 {{{{^}}Element type mismatch between source/dest tensors{{$}}}}
   %0 = kavra.reinterpret_map %t : tensor<4x8xf32, #A> to tensor<4x8xf64, #A>
   return
 }
@@ -60,7 +60,7 @@ func.func @element_type(%t: tensor<4x8xf32, #A>) {
 
 // A dynamic level size matches only a dynamic one.
 func.func @level_size(%t: tensor<?x8xf32, #A>) {
-  // expected-error@+1 {{Level size mismatch between source/dest tensors}}
+  // expected-error-re@+1 {{{{^}}Level size mismatch between source/dest tensors{{$}}}}
   %0 = kavra.reinterpret_map %t : tensor<?x8xf32, #A> to tensor<8x4xf32, #T>
   return
 }
@@ -78,7 +78,7 @@ func.func @permuted_sizes_verify(%t: tensor<?x8xf32, #A>) -> tensor<8x?xf32, #T>
 // -----
 
 func.func @dense_source(%t: tensor<4x8xf32>) {
-  // expected-error@+1 {{'kavra.reinterpret_map' op operand #0 must be sparse tensor of any non-token type values, but got 'tensor<4x8xf32>'}}
+  // expected-error-re@+1 {{{{^}}'kavra.reinterpret_map' op operand #0 must be sparse tensor of any non-token type values, but got 'tensor<4x8xf32>'{{$}}}}
   %0 = "kavra.reinterpret_map"(%t) : (tensor<4x8xf32>) -> tensor<4x8xf32>
   return
 }
@@ -87,7 +87,7 @@ func.func @dense_source(%t: tensor<4x8xf32>) {
 
 // An encoding of another kind is no sparse encoding.
 func.func @foreign_encoding(%t: tensor<4x8xf32, "other">) {
-  // expected-error@+1 {{'kavra.reinterpret_map' op operand #0 must be sparse tensor of any non-token type values, but got 'tensor<4x8xf32, "other">'}}
+  // expected-error-re@+1 {{{{^}}'kavra.reinterpret_map' op operand #0 must be sparse tensor of any non-token type values, but got 'tensor<4x8xf32, "other">'{{$}}}}
   %0 = "kavra.reinterpret_map"(%t) : (tensor<4x8xf32, "other">) -> tensor<4x8xf32>
   return
 }
