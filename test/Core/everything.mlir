@@ -61,6 +61,16 @@ func.func @ops(%s: !kavra.storage_specifier<#slice>, %a: tensor<8x8xf64, #csr>,
       tensor<5x3x2x3xf32, #dsdd>, tensor<8x8xf32, #ordered>
 }
 
+// CHECK-LABEL: func.func private @iteration
+// CHECK-SAME: !kavra.iter_space<#[[CSR]], lvls = 0>
+// CHECK-SAME: !kavra.iter_space<#[[COO]], lvls = 1 to 3>
+// CHECK-SAME: !kavra.iterator<#[[BSR]], lvls = 2>
+// CHECK-SAME: !kavra.iterator<#[[SLICE]], lvls = 0 to 2>
+func.func private @iteration(!kavra.iter_space<#csr, lvls = 0>,
+                             !kavra.iter_space<#coo, lvls = 1 to 3>,
+                             !kavra.iterator<#bsr, lvls = 2 to 3>,
+                             !kavra.iterator<#slice, lvls = 0 to 2>)
+
 // CHECK-LABEL: func.func @encodings
 // CHECK-SAME: tensor<8x8xf64, #[[CSR]]>
 // CHECK-SAME: tensor<4x8x2xf32, #[[COO]]>
