@@ -74,7 +74,8 @@ struct Damage {
   }
 };
 
-/// True when a crash report names a frame of the kavra library. A crash
+/// True when a crash report names a frame of the kavra library; `hasStack`
+/// tells whether it has symbolized frames at all. A crash
 /// wholly inside the framework's own bytecode reader (its reader trusts counts
 /// and indices read from the input) is the framework's fault, which the
 /// dialect cannot prevent: such crashes are counted and shown; a crash with
@@ -91,7 +92,10 @@ struct Damage {
 #endif
 
 bool blamesKavra(llvm::StringRef report, bool &hasStack) {
-  static const llvm::Regex frame("^ *#[0-9]+ ");
+  // A frame with a function name: ASan writes "#1 0x... in name", the
+  // framework's stack printer "#1 0x... name"; an unsymbolized frame shows
+  // only "(binary+0x...)" and cannot tell whose code it is.
+  static const llvm::Regex frame("^ *#[0-9]+ 0x[0-9a-f]+ (in )?[^( ]");
   static const llvm::Regex ours(
       "mlir::kavra::|/lib/kavra/|Kavra[A-Za-z]*\\.cpp");
   hasStack = false;
