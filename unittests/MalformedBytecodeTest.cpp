@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,6 +90,15 @@ struct Damage {
 #endif
 #ifndef KAVRA_ASAN
 #define KAVRA_ASAN 0
+#endif
+
+#if KAVRA_ASAN
+// A damaged count can make the framework's reader ask for gigabytes. Above
+// this size AddressSanitizer reports the allocation, with its stack, instead
+// of letting the machine run out of memory.
+extern "C" const char *__asan_default_options() {
+  return "max_allocation_size_mb=2048";
+}
 #endif
 
 bool blamesKavra(llvm::StringRef report, bool &hasStack) {
@@ -190,8 +200,14 @@ protected:
       if (pid == 0) {
         close(fds[0]);
         dup2(errFd, 2);
-        // Without a sanitizer, this prints the stack of a crash.
+        // Without a sanitizer, this prints the stack of a crash, and the
+        // address-space limit turns a huge allocation into a reported
+        // failure instead of exhausting the machine's memory.
         llvm::sys::PrintStackTraceOnErrorSignal("");
+        if (!KAVRA_ASAN) {
+          struct rlimit limit = {4ull << 30, 4ull << 30};
+          setrlimit(RLIMIT_AS, &limit);
+        }
         for (size_t i = next; i < count; ++i) {
           if (write(fds[1], &i, sizeof(i)) != sizeof(i))
             _exit(4);
