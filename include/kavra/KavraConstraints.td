@@ -216,6 +216,9 @@ def AnyUnitAttr : Attr<CPred<"::llvm::isa<::mlir::UnitAttr>($_self)">,
   let returnType = "bool";
   let valueType = NoneType;
   let isOptional = 1;
+  // Formats then treat it as a flag: an optional group anchored on it prints
+  // and reads its keyword alone.
+  let baseAttr = UnitAttr;
 }
 
 def AnyAffineMapAttr
