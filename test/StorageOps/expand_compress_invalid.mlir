@@ -174,3 +174,14 @@ func.func @filled_not_memref(%t: tensor<8x8xf64, #CSR>) {
       : tensor<8x8xf64, #CSR> to memref<?xf64>, tensor<?xi1>, memref<?xindex>
   return
 }
+
+// -----
+
+// The operand count is checked before the coordinates are counted.
+func.func @compress_without_tensor(%v: memref<?xf64>, %f: memref<?xi1>, %a: memref<?xindex>,
+                                   %c: index) {
+  // expected-error-re@+1 {{{{^}}'kavra.compress' op expected 5 or more operands, but found 4{{$}}}}
+  %r = "kavra.compress"(%v, %f, %a, %c)
+     : (memref<?xf64>, memref<?xi1>, memref<?xindex>, index) -> tensor<8xf64>
+  return
+}

@@ -113,3 +113,12 @@ func.func @count_without_type(%sz: index, %buf: memref<?xf64>, %v: f64) {
   %0:2 = kavra.push_back %sz, %buf, %v, %sz : index, memref<?xf64>, f64
   return
 }
+
+// -----
+
+// The operand count is checked before the count operand is looked at.
+func.func @push_back_two_operands(%sz: index, %buf: memref<?xf64>) {
+  // expected-error-re@+1 {{{{^}}'kavra.push_back' op expected 3 or more operands, but found 2{{$}}}}
+  %0:2 = "kavra.push_back"(%sz, %buf) : (index, memref<?xf64>) -> (memref<?xf64>, index)
+  return
+}
