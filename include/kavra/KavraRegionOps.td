@@ -9,6 +9,8 @@
 #ifndef KAVRA_REGION_OPS_TD
 #define KAVRA_REGION_OPS_TD
 
+include "mlir/Interfaces/ControlFlowInterfaces.td"
+
 //===----------------------------------------------------------------------===//
 // Semiring operations
 //===----------------------------------------------------------------------===//
@@ -182,9 +184,12 @@ def Kavra_ForeachOp : Kavra_Op<"foreach",
 // Terminator
 //===----------------------------------------------------------------------===//
 
+// ReturnLike makes the yield the region-branch terminator of kavra.iterate:
+// without it, data-flow analyses see no edge from the end of the body back
+// into it or to the results, and take the initial values for the results.
 def Kavra_YieldOp : Kavra_Op<"yield", [Pure, Terminator,
     ParentOneOf<["BinaryOp", "UnaryOp", "ReduceOp", "SelectOp",
-                 "ForeachOp", "IterateOp", "CoIterateOp"]>]> {
+                 "ForeachOp", "IterateOp", "CoIterateOp"]>, ReturnLike]> {
   let summary = "Ends a region of a kavra operation";
   let description = [{
     Hands its operands back to the operation that owns the region. What a
