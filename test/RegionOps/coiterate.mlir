@@ -102,3 +102,14 @@ func.func @empty_case(%s0: !kavra.iter_space<#CSR, lvls = 1>,
   }
   return
 }
+
+// Discardable attributes follow the last case.
+// CHECK-LABEL: func @discardable(
+// CHECK:  case %{{.*}} {
+// CHECK-NEXT:  } {tag}
+func.func @discardable(%s: !kavra.iter_space<#CSR, lvls = 1>) {
+  kavra.coiterate (%s) : (!kavra.iter_space<#CSR, lvls = 1>)
+  case %a {
+  } {tag}
+  return
+}

@@ -88,3 +88,14 @@ func.func @middle_level(%s: !kavra.iter_space<#COO, lvls = 0 to 3>) {
   }
   return
 }
+
+// Discardable attributes are read after the region and written there, so
+// that they survive a round trip.
+// CHECK-LABEL: func @discardable(
+// CHECK:  kavra.iterate %{{.*}} in %{{.*}} : !kavra.iter_space<#{{.*}}, lvls = 0>  {
+// CHECK-NEXT:  } {tag = 1 : i32}
+func.func @discardable(%s: !kavra.iter_space<#CSR, lvls = 0>) {
+  kavra.iterate %it in %s : !kavra.iter_space<#CSR, lvls = 0> {
+  } {tag = 1 : i32}
+  return
+}

@@ -235,3 +235,15 @@ func.func @shadowing(%s: !kavra.iter_space<#CSR, lvls = 0 to 2>) {
   }
   return
 }
+
+// -----
+
+#CSR = #kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>
+
+// The coordinate set comes from the header alone.
+func.func @set_in_dictionary(%s: !kavra.iter_space<#CSR, lvls = 0 to 2>) {
+  // expected-error@+1 {{custom op 'kavra.iterate' attribute 'crdUsedLvls' occurs more than once in the attribute list}}
+  kavra.iterate %it in %s : !kavra.iter_space<#CSR, lvls = 0 to 2> {
+  } {crdUsedLvls = 3 : i64}
+  return
+}

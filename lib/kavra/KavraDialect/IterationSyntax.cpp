@@ -235,6 +235,10 @@ void IterateOp::print(OpAsmPrinter &printer) {
   printer << " ";
   printer.printRegion(getRegion(), /*printEntryBlockArgs=*/false,
                       /*printBlockTerminators=*/!getInitArgs().empty());
+  // Discardable attributes are read after the region; writing them there
+  // too keeps them through a round trip.
+  printer.printOptionalAttrDict((*this)->getAttrs(),
+                                {getCrdUsedLvlsAttrName()});
 }
 
 //===----------------------------------------------------------------------===//
@@ -372,4 +376,7 @@ void CoIterateOp::print(OpAsmPrinter &printer) {
     printer.printRegion(caseRegion, /*printEntryBlockArgs=*/false,
                         /*printBlockTerminators=*/!getInitArgs().empty());
   }
+  printer.printOptionalAttrDict((*this)->getAttrs(),
+                                {getCrdUsedLvlsAttrName(), getCasesAttrName(),
+                                 getOperandSegmentSizesAttrName()});
 }
