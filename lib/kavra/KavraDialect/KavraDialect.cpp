@@ -36,8 +36,9 @@ void KavraDialect::initialize() {
       >();
   registerKavraDialectOperations(this);
   // The bufferization models live in another library, which attaches them.
-  declarePromisedInterfaces<bufferization::BufferizableOpInterface,
-                            ConvertOp>();
+  declarePromisedInterfaces<bufferization::BufferizableOpInterface, ConvertOp,
+                            AssembleOp, DisassembleOp, ToCoordinatesBufferOp,
+                            ToCoordinatesOp, ToPositionsOp, ToValuesOp>();
 }
 
 Operation *KavraDialect::materializeConstant(OpBuilder &builder,
