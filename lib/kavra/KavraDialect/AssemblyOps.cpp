@@ -41,7 +41,7 @@ static LogicalResult verifyPackUnPack(Operation *op, bool requiresStaticShape,
   KavraEncodingAttr enc = stt.getEncoding();
   const uint64_t lvlRank = stt.getLvlRank();
   SmallVector<COOSegment> segments = enc.getCOOSegments();
-  auto isAoSRunAt = [&](uint64_t lvl) -> const COOSegment * {
+  auto getAoSRunAt = [&](uint64_t lvl) -> const COOSegment * {
     for (const COOSegment &segment : segments)
       if (segment.lo == lvl && segment.isAoS())
         return &segment;
@@ -65,42 +65,44 @@ static LogicalResult verifyPackUnPack(Operation *op, bool requiresStaticShape,
   if (layout.getNumDataFields() - 1 != lvlTypes.size())
     return op->emitError("inconsistent number of fields between input/output");
 
-  Type posType = stt.getPosType();
-  Type crdType = stt.getCrdType();
-  bool valid = true;
-  const char *message = nullptr;
+  // Walk the fields with a running index into the level buffers; the
+  // count above gives every positions and coordinates field its buffer.
+  const char *mismatch = nullptr;
   unsigned next = 0;
   layout.foreachField(
       [&](FieldIndex, KavraFieldKind kind, uint64_t lvl, LevelType) {
+        Type type, expected;
         switch (kind) {
         case KavraFieldKind::Specifier:
           return true;
         case KavraFieldKind::Positions:
-          valid = getElementType(lvlTypes[next++]) == posType;
+          type = lvlTypes[next++];
+          expected = stt.getPosType();
           break;
-        case KavraFieldKind::Coordinates: {
-          // A run that does not end the levels has its shared buffer among
-          // the others; it is shaped like the trailing one.
-          Type type = lvlTypes[next++];
-          if (const COOSegment *run = isAoSRunAt(lvl)) {
-            if (!isAoSCOOBuffer(type, run->size())) {
-              message = cooMismatch;
-              return false;
-            }
+        case KavraFieldKind::Coordinates:
+          type = lvlTypes[next++];
+          expected = stt.getCrdType();
+          // A run that does not end the levels has its shared buffer among the
+          // others, shaped like the trailing one.
+          if (const COOSegment *run = getAoSRunAt(lvl);
+              run && !isAoSCOOBuffer(type, run->size())) {
+            mismatch = cooMismatch;
+            return false;
           }
-          valid = getElementType(type) == crdType;
           break;
-        }
         case KavraFieldKind::Values:
-          valid = getElementType(valTp) == stt.getElementType();
+          type = valTp;
+          expected = stt.getElementType();
           break;
         }
-        if (!valid)
-          message = "input/output element-types don't match";
-        return valid;
+        if (getElementType(type) != expected) {
+          mismatch = "input/output element-types don't match";
+          return false;
+        }
+        return true;
       });
-  if (message)
-    return op->emitError(message);
+  if (mismatch)
+    return op->emitError(mismatch);
   return success();
 }
 
