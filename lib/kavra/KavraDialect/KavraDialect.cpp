@@ -37,7 +37,8 @@ void KavraDialect::initialize() {
   registerKavraDialectOperations(this);
   // The bufferization models live in another library, which attaches them.
   declarePromisedInterfaces<bufferization::BufferizableOpInterface, ConvertOp,
-                            AssembleOp, DisassembleOp, ToCoordinatesBufferOp,
+                            LoadOp, NewOp, NumberOfEntriesOp, AssembleOp,
+                            DisassembleOp, ToCoordinatesBufferOp,
                             ToCoordinatesOp, ToPositionsOp, ToValuesOp>();
 }
 
