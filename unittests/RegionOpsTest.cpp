@@ -128,9 +128,15 @@ TEST_F(RegionOpsTest, YieldBuilders) {
   EXPECT_TRUE(none->hasTrait<OpTrait::IsTerminator>());
 
   // Outside a kavra region the parent check fails before anything else.
-  EXPECT_EQ(verifyMessages(one),
-            "'kavra.yield' op expects parent op to be one of 'kavra.binary, "
-            "kavra.unary, kavra.reduce, kavra.select, kavra.foreach'\n");
+  // The list of parents goes on with the iteration loops where they exist.
+  std::string messages = verifyMessages(one);
+  EXPECT_EQ(messages.rfind("'kavra.yield' op expects parent op to be one of "
+                           "'kavra.binary, kavra.unary, kavra.reduce, "
+                           "kavra.select, kavra.foreach",
+                           0),
+            0u)
+      << messages;
+  EXPECT_EQ(llvm::StringRef(messages).count('\n'), 1u) << messages;
 }
 
 //===----------------------------------------------------------------------===//
