@@ -461,6 +461,19 @@ TEST_F(RegionOpsTest, ForeachWithoutBody) {
   EXPECT_TRUE(typed.getRegion().empty());
   EXPECT_EQ(typed->getResult(0).getType(), f32);
 
+  // Without a ranked tensor there is no body layout: the callback is not
+  // run and the verifier names the operand.
+  Value unranked = valueOf(UnrankedTensorType::get(f32));
+  bool called = false;
+  auto noShape = ForeachOp::create(builder, loc, unranked,
+                                   [&](OpBuilder &, Location, ValueRange, Value,
+                                       ValueRange) { called = true; });
+  EXPECT_FALSE(called);
+  EXPECT_TRUE(noShape.getRegion().empty());
+  EXPECT_EQ(verifyMessages(noShape),
+            "'kavra.foreach' op operand #0 must be ranked tensor of any "
+            "non-token type values, but got 'tensor<*xf32>'\n");
+
   // A body builder that adds nothing leaves a block without operations: the
   // loop's own check passes it to the framework's block check.
   auto nothing = ForeachOp::create(

@@ -74,14 +74,19 @@ func.func @order_and_inits(%t: tensor<4xi32>, %n: index, %f: f32,
   return %0#0, %0#1 : index, f32
 }
 
-// A tensor without encoding with an order of its rank; a rank-0 tensor has
-// only the value in its body.
+// A tensor without encoding, or with another dialect's, has as many levels
+// as dimensions; a rank-0 tensor has only the value in its body.
 // CHECK-LABEL: func.func @dense_and_scalar(
 //       CHECK: kavra.foreach in %arg0 {order = #map2} : tensor<?x?xf32> do {
+//       CHECK: kavra.foreach in %arg2 {order = #map2} : tensor<2x2xf32, "other"> do {
 //       CHECK: kavra.foreach in %arg1 : tensor<i8> do {
 //  CHECK-NEXT: {{^}}    ^bb0(%{{.*}}: i8):{{$}}
-func.func @dense_and_scalar(%t: tensor<?x?xf32>, %s: tensor<i8>) {
+func.func @dense_and_scalar(%t: tensor<?x?xf32>, %s: tensor<i8>,
+                            %o: tensor<2x2xf32, "other">) {
   kavra.foreach in %t {order = affine_map<(i, j) -> (j, i)>} : tensor<?x?xf32> do {
+  ^bb0(%i: index, %j: index, %v: f32):
+  }
+  kavra.foreach in %o {order = affine_map<(i, j) -> (j, i)>} : tensor<2x2xf32, "other"> do {
   ^bb0(%i: index, %j: index, %v: f32):
   }
   kavra.foreach in %s : tensor<i8> do {
