@@ -168,7 +168,8 @@ def Kavra_ForeachOp : Kavra_Op<"foreach",
       "::mlir::ValueRange, ::mlir::Value, ::mlir::ValueRange)>";
   let builders = [
     OpBuilder<(ins "::mlir::Value":$tensor, "::mlir::ValueRange":$initArgs,
-                   "::mlir::AffineMapAttr":$order, bodyBuilderType:$bodyBuilder)>,
+                   "::mlir::AffineMapAttr":$order,
+                   bodyBuilderType:$bodyBuilder)>,
     OpBuilder<(ins "::mlir::Value":$tensor, "::mlir::AffineMapAttr":$order,
                    bodyBuilderType:$bodyBuilder)>,
     OpBuilder<(ins "::mlir::Value":$tensor, bodyBuilderType:$bodyBuilder)>,

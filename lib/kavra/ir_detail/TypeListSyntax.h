@@ -1,5 +1,4 @@
-//===- TypeListSyntax.h - possibly empty type lists in op formats -*- C++
-//-*-===//
+//===- TypeListSyntax.h - Possibly empty type lists ------------*- C++ -*-===//
 //
 // The framework's type list directive needs at least one type, yet a
 // terminator that always writes its colon must read back with none.
