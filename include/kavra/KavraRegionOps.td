@@ -196,8 +196,10 @@ def Kavra_YieldOp : Kavra_Op<"yield", [Pure, Terminator,
     ```
   }];
   let arguments = (ins VariadicNonTokenType:$results);
+  // The colon is always written, so the types after it may be none: an
+  // operand-free terminator with attributes must read back.
   let assemblyFormat =
-      "$results attr-dict `:` custom<OptionalTypeList>(type($results))";
+      "$results attr-dict `:` custom<TypeList>(type($results))";
   // The no-operand form is the implicit terminator of the loops.
   let builders = [
     OpBuilder<(ins), [{ /* no operands */ }]>,
