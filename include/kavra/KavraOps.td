@@ -28,5 +28,6 @@ include "kavra/KavraBufferGrowthOps.td"
 include "kavra/KavraTensorOps.td"
 include "kavra/KavraTensorIOOps.td"
 include "kavra/KavraBufferOps.td"
+include "kavra/KavraRegionOps.td"
 
 #endif // KAVRA_OPS_TD
