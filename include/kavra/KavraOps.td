@@ -25,5 +25,6 @@ class Kavra_Op<string mnemonic, list<Trait> traits = []>
 
 include "kavra/KavraStorageOps.td"
 include "kavra/KavraTensorOps.td"
+include "kavra/KavraTensorQueryOps.td"
 
 #endif // KAVRA_OPS_TD

@@ -37,7 +37,7 @@ void KavraDialect::initialize() {
   registerKavraDialectOperations(this);
   // The bufferization models live in another library, which attaches them.
   declarePromisedInterfaces<bufferization::BufferizableOpInterface,
-                            ConvertOp>();
+                            ConcatenateOp, ConvertOp>();
 }
 
 Operation *KavraDialect::materializeConstant(OpBuilder &builder,
