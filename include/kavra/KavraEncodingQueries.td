@@ -101,10 +101,10 @@ defvar KavraEncodingQueryDecls = [{
   /// (DimToLvl) or per dimension (LvlToDim). A null encoding translates
   /// nothing and returns `crds`. The count of `crds` is left to the
   /// operation's verifier. Defined beside the operation.
-  ::mlir::ValueRange translateCrds(::mlir::OpBuilder &builder,
-                                   ::mlir::Location loc,
-                                   ::mlir::ValueRange crds,
-                                   ::mlir::kavra::CrdTransDirectionKind dir) const;
+  ::mlir::ValueRange
+  translateCrds(::mlir::OpBuilder &builder, ::mlir::Location loc,
+                ::mlir::ValueRange crds,
+                ::mlir::kavra::CrdTransDirectionKind dir) const;
 
   //===--------------------------------------------------------------------===//
   // Changed copies (none of them is verified)
