@@ -29,5 +29,6 @@ include "kavra/KavraTensorOps.td"
 include "kavra/KavraTensorIOOps.td"
 include "kavra/KavraBufferOps.td"
 include "kavra/KavraRegionOps.td"
+include "kavra/KavraTensorQueryOps.td"
 
 #endif // KAVRA_OPS_TD
