@@ -170,7 +170,8 @@ def Kavra_ForeachOp : Kavra_Op<"foreach",
       "::mlir::ValueRange, ::mlir::Value, ::mlir::ValueRange)>";
   let builders = [
     OpBuilder<(ins "::mlir::Value":$tensor, "::mlir::ValueRange":$initArgs,
-                   "::mlir::AffineMapAttr":$order, bodyBuilderType:$bodyBuilder)>,
+                   "::mlir::AffineMapAttr":$order,
+                   bodyBuilderType:$bodyBuilder)>,
     OpBuilder<(ins "::mlir::Value":$tensor, "::mlir::AffineMapAttr":$order,
                    bodyBuilderType:$bodyBuilder)>,
     OpBuilder<(ins "::mlir::Value":$tensor, bodyBuilderType:$bodyBuilder)>,
@@ -200,8 +201,10 @@ def Kavra_YieldOp : Kavra_Op<"yield", [Pure, Terminator,
     ```
   }];
   let arguments = (ins VariadicNonTokenType:$results);
+  // The colon is always written, so the types after it may be none: an
+  // operand-free terminator with attributes must read back.
   let assemblyFormat =
-      "$results attr-dict `:` custom<OptionalTypeList>(type($results))";
+      "$results attr-dict `:` custom<TypeList>(type($results))";
   // The no-operand form is the implicit terminator of the loops.
   let builders = [
     OpBuilder<(ins), [{ /* no operands */ }]>,

@@ -1,6 +1,7 @@
 // RUN: kavra-opt %s -split-input-file -verify-diagnostics -allow-unregistered-dialect
 
-// The parent is checked before anything else about the terminator.
+// The parent is checked before anything else about the terminator. The
+// list of parents goes on with the iteration loops.
 func.func @foreign_parent(%a: f64) {
   "test.region"() ({
     // expected-error-re@+1 {{{{^}}'kavra.yield' op expects parent op to be one of 'kavra.binary, kavra.unary, kavra.reduce, kavra.select, kavra.foreach, kavra.iterate, kavra.coiterate'{{$}}}}

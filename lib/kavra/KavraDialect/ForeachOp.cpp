@@ -23,7 +23,11 @@ void ForeachOp::build(
   if (!bodyBuilder)
     return;
 
-  auto rtp = llvm::cast<RankedTensorType>(tensor.getType());
+  // The body's layout follows from the tensor's shape; without one, the
+  // region stays empty and the verifier reports the operand.
+  auto rtp = llvm::dyn_cast<RankedTensorType>(tensor.getType());
+  if (!rtp)
+    return;
   int64_t rank = rtp.getRank();
   SmallVector<Type> blockArgTypes(rank, builder.getIndexType());
   blockArgTypes.push_back(rtp.getElementType());

@@ -61,12 +61,15 @@ LogicalResult BinaryOp::verify() {
       failed(verifyNumBlockArgs(*this, overlap, "overlap", {xTp, yTp}, outTp)))
     return failure();
 
-  // An identity flag only matters in place of its region: a non-empty
-  // region is what the case computes.
+  // An identity flag stands in place of its region. With both, the text
+  // would show only `identity` and lose the region that the case computes,
+  // so the two exclude each other.
   Region &left = getLeftRegion();
   if (!left.empty()) {
     if (failed(verifyNumBlockArgs(*this, left, "left", xTp, outTp)))
       return failure();
+    if (getLeftIdentity())
+      return emitError("left=identity cannot be combined with a left region");
   } else if (getLeftIdentity() && xTp != outTp) {
     return emitError("left=identity requires first argument to have the same "
                      "type as the output");
@@ -76,6 +79,8 @@ LogicalResult BinaryOp::verify() {
   if (!right.empty()) {
     if (failed(verifyNumBlockArgs(*this, right, "right", yTp, outTp)))
       return failure();
+    if (getRightIdentity())
+      return emitError("right=identity cannot be combined with a right region");
   } else if (getRightIdentity() && yTp != outTp) {
     return emitError("right=identity requires second argument to have the "
                      "same type as the output");
