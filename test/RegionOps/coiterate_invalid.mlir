@@ -256,3 +256,19 @@ func.func @segments(%s: !kavra.iter_space<#CSR, lvls = 0>) {
   }) : (!kavra.iter_space<#CSR, lvls = 0>) -> ()
   return
 }
+
+// -----
+
+#CSR = #kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>
+
+// A bad entry within the allowed count is the entry's fault, not the
+// count's.
+func.func @bad_second_entry(%s: !kavra.iter_space<#CSR, lvls = 0>,
+                            %t: !kavra.iter_space<#CSR, lvls = 0>) {
+  // expected-error-re@+1 {{{{^}}custom op 'kavra.coiterate' expecting SSA value or "_" for level coordinates{{$}}}}
+  kavra.coiterate (%s, %t) : (!kavra.iter_space<#CSR, lvls = 0>, !kavra.iter_space<#CSR, lvls = 0>)
+  // expected-error@+1 {{expected SSA operand}}
+  case %a, 1 {
+  }
+  return
+}

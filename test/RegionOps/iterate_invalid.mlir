@@ -247,3 +247,26 @@ func.func @set_in_dictionary(%s: !kavra.iter_space<#CSR, lvls = 0 to 2>) {
   } {crdUsedLvls = 3 : i64}
   return
 }
+
+// -----
+
+#CSR = #kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>
+
+// A set has positions 0 to 63: a name at position 64 is refused.
+func.func @position_64(%s: !kavra.iter_space<#CSR, lvls = 0 to 2>) {
+  // expected-error-re@+1 {{{{^}}custom op 'kavra.iterate' only the first 64 entries of a list can be named{{$}}}}
+  kavra.iterate %it in %s at(_, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, %c) : !kavra.iter_space<#CSR, lvls = 0 to 2> {
+  }
+  return
+}
+
+// -----
+
+#CSR = #kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>
+
+// "_" entries beyond position 63 name nothing and are accepted.
+func.func @many_blanks(%s: !kavra.iter_space<#CSR, lvls = 0 to 2>) {
+  kavra.iterate %it in %s at(_, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _) : !kavra.iter_space<#CSR, lvls = 0 to 2> {
+  }
+  return
+}

@@ -26,12 +26,16 @@ parseOptionalDefinedList(OpAsmParser &parser, I64BitSet &set,
   unsigned count = 0;
   bool tooWide = false;
   ParseResult parsed = parser.parseCommaSeparatedList(delimiter, [&]() {
-    unsigned pos = count++;
-    if (succeeded(parser.parseOptionalKeyword("_")))
+    // Only entries read in full count.
+    unsigned pos = count;
+    if (succeeded(parser.parseOptionalKeyword("_"))) {
+      ++count;
       return success();
+    }
     OpAsmParser::Argument arg;
     if (parser.parseArgument(arg))
       return failure();
+    ++count;
     // A set names positions 0 to 63 only; a name further on would be lost.
     if (pos >= I64BitSet::kCapacity) {
       tooWide = true;
