@@ -156,20 +156,34 @@ static bool isZeroValue(Attribute value) {
   return true;
 }
 
+/// The type of a value of the encoding, null for an untyped attribute.
+static Type getValueType(Attribute value) {
+  // Type constraints run this in every operation verification: the numbers
+  // that the encoding's syntax gives are asked directly, and only other kinds
+  // through the interface, whose lookup costs more than the whole check.
+  if (auto f = dyn_cast<FloatAttr>(value))
+    return f.getType();
+  if (auto i = dyn_cast<IntegerAttr>(value))
+    return i.getType();
+  if (auto typed = dyn_cast<TypedAttr>(value))
+    return typed.getType();
+  return {};
+}
+
 /// Checks that a value of the encoding has the tensor's element type. An
 /// attribute without a type never matches. Fails also when `emitError` gives
 /// an empty diagnostic, which converts to success.
 static LogicalResult
 verifyValueType(function_ref<InFlightDiagnostic()> emitError, Attribute value,
                 StringRef which, Type elementType) {
-  auto typed = dyn_cast<TypedAttr>(value);
-  if (typed && typed.getType() == elementType)
+  Type type = getValueType(value);
+  if (type && type == elementType)
     return success();
   InFlightDiagnostic diag = emitError();
   diag << which
        << " value type mismatch between encoding and tensor element type: ";
-  if (typed)
-    diag << typed.getType();
+  if (type)
+    diag << type;
   else
     diag << "untyped " << value;
   diag << " != " << elementType;
