@@ -30,10 +30,11 @@
 namespace mlir {
 namespace kavra {
 
-// Ranked tensor types built through the unchecked `RankedTensorType::get`,
-// which is what the bytecode reader does, never ran the encoding's tensor
-// check. The type constraints of the operations ask the checks below, so that
-// no verifier meets a level or dimension rank that does not fit the shape.
+// A ranked tensor type built through the unchecked `RankedTensorType::get`,
+// as the bytecode reader builds them, has not been through the encoding's
+// tensor check. The type constraints of the operations ask the checks below,
+// so that no verifier meets a level or dimension rank that does not fit the
+// shape.
 
 /// Whether `type` is a ranked tensor with a kavra encoding that fits its
 /// shape and element type.

@@ -99,7 +99,9 @@ def AnyNonTokenTensor : Type<And<[
     Kavra_HasFittingEncodingPred]>,
     "tensor of any non-token type values", "::mlir::TensorType">;
 
-def AnyNonTokenType : Type<CPred<"true">, "any non-token type">;
+// Any type, but not a tensor whose kavra encoding does not fit it: values of
+// any type reach operations that look at them as tensors, too.
+def AnyNonTokenType : Type<Kavra_HasFittingEncodingPred, "any non-token type">;
 
 def VariadicNonTokenType : Variadic<AnyNonTokenType>;
 
