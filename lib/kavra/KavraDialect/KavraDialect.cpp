@@ -37,7 +37,10 @@ void KavraDialect::initialize() {
   registerKavraDialectOperations(this);
   // The bufferization models live in another library, which attaches them.
   declarePromisedInterfaces<bufferization::BufferizableOpInterface,
-                            ConvertOp>();
+                            ConcatenateOp, ConvertOp, LoadOp, NewOp,
+                            NumberOfEntriesOp, AssembleOp, DisassembleOp,
+                            ToCoordinatesBufferOp, ToCoordinatesOp,
+                            ToPositionsOp, ToValuesOp>();
 }
 
 Operation *KavraDialect::materializeConstant(OpBuilder &builder,

@@ -71,8 +71,8 @@ void KavraDialect::registerTypes() {
 //===----------------------------------------------------------------------===//
 
 LogicalResult
-StorageSpecifierType::verify(function_ref<InFlightDiagnostic()> emitError,
-                             KavraEncodingAttr encoding) {
+StorageSpecifierType::verify(function_ref<InFlightDiagnostic()> /*emitError*/,
+                             KavraEncodingAttr /*encoding*/) {
   return success();
 }
 
@@ -83,15 +83,16 @@ StorageSpecifierType::verify(function_ref<InFlightDiagnostic()> emitError,
 // The levels are not checked here: `kavra.extract_iteration_space` and the
 // text refuse an empty range, and passes may build any range they need.
 LogicalResult
-IterSpaceType::verify(function_ref<InFlightDiagnostic()> emitError,
-                      KavraEncodingAttr encoding, uint64_t loLvl,
-                      uint64_t hiLvl) {
+IterSpaceType::verify(function_ref<InFlightDiagnostic()> /*emitError*/,
+                      KavraEncodingAttr /*encoding*/, uint64_t /*loLvl*/,
+                      uint64_t /*hiLvl*/) {
   return success();
 }
 
-LogicalResult IteratorType::verify(function_ref<InFlightDiagnostic()> emitError,
-                                   KavraEncodingAttr encoding, uint64_t loLvl,
-                                   uint64_t hiLvl) {
+LogicalResult
+IteratorType::verify(function_ref<InFlightDiagnostic()> /*emitError*/,
+                     KavraEncodingAttr /*encoding*/, uint64_t /*loLvl*/,
+                     uint64_t /*hiLvl*/) {
   return success();
 }
 
