@@ -56,7 +56,11 @@ getNormalizedEncodingForSpecifier(KavraEncodingAttr enc) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #define GET_TYPEDEF_CLASSES
+// The generated definitions leave some parameters unused.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
 #include "kavra/KavraTypeDefs.cpp.inc"
+#pragma GCC diagnostic pop
 #pragma GCC diagnostic pop
 
 void KavraDialect::registerTypes() {
