@@ -185,12 +185,17 @@ class Kavra_IndexIntegerAttrBase<string text, string retType,
   let valueType = Index;
 }
 
+// The value of a level, dimension or level set is the low 64 bits of the
+// stored integer. An attribute set from C++ may have any width until the
+// invariant check refuses it, and a wider APInt must not be asked for all its
+// bits (an assertion in builds that keep them).
+defvar Kavra_Low64Bits = "$_self.getValue().zextOrTrunc(64).getZExtValue()";
+
 def LevelAttr : Kavra_IndexIntegerAttrBase<"level attribute", "uint64_t",
-    "$_self.getValue().getZExtValue()", "$_builder.getIndexAttr($0)">;
+    Kavra_Low64Bits, "$_builder.getIndexAttr($0)">;
 
 def DimensionAttr : Kavra_IndexIntegerAttrBase<"dimension attribute",
-    "uint64_t", "$_self.getValue().getZExtValue()",
-    "$_builder.getIndexAttr($0)">;
+    "uint64_t", Kavra_Low64Bits, "$_builder.getIndexAttr($0)">;
 
 def IndexIntegerAttr : Kavra_IndexIntegerAttrBase<"index attribute",
     "::llvm::APInt", "$_self.getValue()",
@@ -200,7 +205,8 @@ def LevelSetAttr : Attr<Kavra_IsI64IntegerAttrPred, "LevelSet attribute"> {
   let storageType = "::mlir::IntegerAttr";
   let returnType = "::mlir::kavra::I64BitSet";
   let convertFromStorage =
-      "::mlir::kavra::I64BitSet($_self.getValue().getZExtValue())";
+      "::mlir::kavra::I64BitSet("
+      "$_self.getValue().zextOrTrunc(64).getZExtValue())";
   let constBuilderCall =
       "$_builder.getIntegerAttr($_builder.getI64Type(), $0.getBits())";
   let valueType = I64;

@@ -51,6 +51,16 @@ func.func @encoder_of_wrong_class(%i: index) {
 
 // -----
 
+#CSR = #kavra.encoding<{ map = (i) -> (i : compressed) }>
+
+func.func @direction_of_wrong_class(%i: index) {
+  // expected-error-re@+1 {{{{^}}custom op 'kavra.crd_translate' 'kavra.crd_translate' op attribute 'direction' failed to satisfy constraint: sparse tensor coordinate translation direction{{$}}}}
+  %l = kavra.crd_translate dim_to_lvl[%i] as #CSR {direction = 1 : i32} : index
+  return
+}
+
+// -----
+
 func.func @encoder_of_another_kind(%i: index) {
   // expected-error-re@+1 {{{{^}}custom op 'kavra.crd_translate' invalid kind of attribute specified{{$}}}}
   %l = kavra.crd_translate dim_to_lvl[%i] as #kavra<slice(1, 4, 1)> : index
