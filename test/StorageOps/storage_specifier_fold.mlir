@@ -90,3 +90,24 @@ module {
   %h = kavra.storage_specifier.get %b crd_mem_sz at 1 : !Spec
   "test.use"(%g, %h) : (index, index) -> ()
 }
+
+// -----
+
+#COO = #kavra.encoding<{
+  map = (i, j) -> (i : compressed(nonunique), j : singleton)
+}>
+!Spec = !kavra.storage_specifier<#COO>
+
+// The update that answers a read can write the read's own result. The read
+// stays: folding to its own result would be taken for an in-place fold,
+// again and again.
+// CHECK-LABEL: module
+// CHECK:         %[[G:.*]] = kavra.storage_specifier.get %[[A:.*]] lvl_sz at 0 :
+// CHECK:         %[[A]] = kavra.storage_specifier.set %{{.*}} lvl_sz at 0 with %[[G]] :
+// CHECK:         "test.use"(%[[G]])
+module {
+  %s = "test.spec"() : () -> !Spec
+  %g = kavra.storage_specifier.get %a lvl_sz at 0 : !Spec
+  %a = kavra.storage_specifier.set %s lvl_sz at 0 with %g : !Spec
+  "test.use"(%g) : (index) -> ()
+}

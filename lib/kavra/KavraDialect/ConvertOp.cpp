@@ -39,7 +39,10 @@ LogicalResult ConvertOp::verify() {
 }
 
 OpFoldResult ConvertOp::fold(FoldAdaptor) {
-  if (getSource().getType() == getDest().getType())
+  // In a graph region the source can be the result itself; folding to it
+  // would read as an in-place fold, and the folder would be asked again and
+  // again.
+  if (getSource().getType() == getDest().getType() && getSource() != getDest())
     return getSource();
   return {};
 }

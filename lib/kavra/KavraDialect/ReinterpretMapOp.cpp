@@ -54,11 +54,19 @@ LogicalResult ReinterpretMapOp::verify() {
 }
 
 OpFoldResult ReinterpretMapOp::fold(FoldAdaptor) {
+  // In a graph region a view can be its own source, directly or through the
+  // view it undoes. Folding to the result itself would read as an in-place
+  // fold, and the folder would be asked again and again.
+  auto foldTo = [&](Value value) -> OpFoldResult {
+    if (value == getDest())
+      return {};
+    return value;
+  };
   if (getSource().getType() == getDest().getType())
-    return getSource();
+    return foldTo(getSource());
   // A view there and back cancels out.
   if (auto def = getSource().getDefiningOp<ReinterpretMapOp>())
     if (def.getSource().getType() == getDest().getType())
-      return def.getSource();
+      return foldTo(def.getSource());
   return {};
 }

@@ -121,12 +121,17 @@ OpFoldResult GetStorageSpecifierOp::fold(FoldAdaptor) {
   StorageSpecifierKind kind = getSpecifierKind();
   std::optional<uint64_t> lvl = getLevel();
   // In a graph region the updates can form a cycle; a walk that comes back
-  // to an update it has seen gives up.
+  // to an update it has seen gives up. The update found may also write this
+  // read's own result: folding to it would read as an in-place fold, and the
+  // folder would be asked again and again.
   llvm::SmallPtrSet<Operation *, 8> visited;
   auto set = getSpecifier().getDefiningOp<SetStorageSpecifierOp>();
   while (set && visited.insert(set).second) {
-    if (set.getSpecifierKind() == kind && set.getLevel() == lvl)
+    if (set.getSpecifierKind() == kind && set.getLevel() == lvl) {
+      if (set.getValue() == getResult())
+        return {};
       return set.getValue();
+    }
     set = set.getSpecifier().getDefiningOp<SetStorageSpecifierOp>();
   }
   return {};
