@@ -1,4 +1,4 @@
-// RUN: kavra-opt %s --canonicalize --split-input-file | FileCheck %s
+// RUN: kavra-opt %s --allow-unregistered-dialect --canonicalize --split-input-file | FileCheck %s
 
 #CSR = #kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>
 
@@ -132,4 +132,21 @@ func.func @other_map(%i: index, %j: index) -> (index, index) {
   %d:2 = kavra.crd_translate lvl_to_dim[%l#0, %l#1, %l#2, %l#3] as #BSR3
        : index, index
   return %d#0, %d#1 : index, index
+}
+
+// -----
+
+#ID = #kavra.encoding<{ map = (i) -> (i : compressed) }>
+#T = #kavra.encoding<{ map = (i, j) -> (j : dense, i : compressed) }>
+
+// In a graph region a translation can read its own results. It stays:
+// folding to them would erase it while they are still in use.
+// CHECK-LABEL: module
+// CHECK:         %[[A:.*]] = kavra.crd_translate dim_to_lvl[%[[A]]] as #{{.*}} : index
+// CHECK:         %[[B:.*]]:2 = kavra.crd_translate dim_to_lvl[%[[B]]#1, %[[B]]#0] as #{{.*}} : index, index
+// CHECK:         "test.use"(%[[A]], %[[B]]#0)
+module {
+  %a = kavra.crd_translate dim_to_lvl[%a] as #ID : index
+  %b:2 = kavra.crd_translate dim_to_lvl[%b#1, %b#0] as #T : index, index
+  "test.use"(%a, %b#0) : (index, index) -> ()
 }

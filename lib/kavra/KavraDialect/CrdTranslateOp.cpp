@@ -8,6 +8,8 @@
 
 #include "kavra/KavraOps.h"
 
+#include "mlir/Dialect/Utils/StaticValueUtils.h"
+
 using namespace mlir;
 using namespace mlir::kavra;
 
@@ -41,6 +43,20 @@ LogicalResult CrdTranslateOp::verify() {
   return success();
 }
 
+/// Gives `values` as the fold results of `op`, unless one of them is a result
+/// of `op` itself: in a graph region a translation can read its own results,
+/// and folding to them would erase it while they are still in use.
+static LogicalResult foldTo(Operation *op, ArrayRef<OpFoldResult> values,
+                            SmallVectorImpl<OpFoldResult> &results) {
+  if (llvm::any_of(values, [&](OpFoldResult value) {
+        auto v = llvm::dyn_cast_if_present<Value>(value);
+        return v && v.getDefiningOp() == op;
+      }))
+    return failure();
+  results.append(values.begin(), values.end());
+  return success();
+}
+
 /// Folds a translation through a permutation: result k is the operand at the
 /// position of the dimension that result k of `perm` names. Fails, leaving
 /// `results` empty, when `perm` does not fit the operation.
@@ -55,8 +71,7 @@ static LogicalResult foldPermutation(CrdTranslateOp op, AffineMap perm,
       return failure();
     folded.push_back(op.getInCrds()[dim.getPosition()]);
   }
-  results.append(folded.begin(), folded.end());
-  return success();
+  return foldTo(op, folded, results);
 }
 
 LogicalResult CrdTranslateOp::fold(FoldAdaptor,
@@ -66,10 +81,8 @@ LogicalResult CrdTranslateOp::fold(FoldAdaptor,
   if (!enc || !hasEncoderRanks(*this))
     return failure();
 
-  if (enc.isIdentity()) {
-    results.append(getInCrds().begin(), getInCrds().end());
-    return success();
-  }
+  if (enc.isIdentity())
+    return foldTo(*this, getAsOpFoldResult(getInCrds()), results);
 
   if (enc.isPermutation()) {
     bool toLvl = getDirection() == CrdTransDirectionKind::DimToLvl;
@@ -95,6 +108,5 @@ LogicalResult CrdTranslateOp::fold(FoldAdaptor,
   for (auto [operand, defResult] : llvm::zip(getInCrds(), def.getOutCrds()))
     if (operand != defResult)
       return failure();
-  results.append(def.getInCrds().begin(), def.getInCrds().end());
-  return success();
+  return foldTo(*this, getAsOpFoldResult(def.getInCrds()), results);
 }

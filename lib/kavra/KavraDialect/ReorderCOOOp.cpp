@@ -37,7 +37,10 @@ OpFoldResult ReorderCOOOp::fold(FoldAdaptor) {
   // can only stand in for the result when it has the result's whole type.
   Type srcTp = getInputCoo().getType();
   Type dstTp = getResultCoo().getType();
-  if (getKavraEncoding(srcTp) == getKavraEncoding(dstTp) && srcTp == dstTp)
+  // In a graph region the input can be the result itself, which would read
+  // as an in-place fold, asked for again and again.
+  if (getKavraEncoding(srcTp) == getKavraEncoding(dstTp) && srcTp == dstTp &&
+      getInputCoo() != getResultCoo())
     return getInputCoo();
   return {};
 }
