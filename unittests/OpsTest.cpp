@@ -8,6 +8,8 @@
 #include "kavra/KavraOps.h"
 #include "kavra/KavraType.h"
 
+#include "OpTestSupport.h"
+
 #include "mlir/AsmParser/AsmParser.h"
 #include "mlir/Dialect/Arith/IR/Arith.h"
 #include "mlir/Dialect/Bufferization/IR/BufferizableOpInterface.h"
@@ -25,50 +27,15 @@ using namespace mlir::kavra;
 
 namespace {
 
-class OpsTest : public ::testing::Test {
+class OpsTest : public kavra_test::OpTest {
 protected:
-  // Without threads, so that death tests can fork safely.
-  OpsTest() : context(MLIRContext::Threading::DISABLED), builder(&context) {
-    context.getOrLoadDialect<KavraDialect>();
+  OpsTest() : OpTest(MLIRContext::Threading::DISABLED) {
     context.getOrLoadDialect<arith::ArithDialect>();
-    loc = builder.getUnknownLoc();
-    module = ModuleOp::create(loc);
-    builder.setInsertionPointToEnd(module->getBody());
-  }
-
-  KavraEncodingAttr encoding(StringRef text) {
-    auto enc = llvm::dyn_cast_or_null<KavraEncodingAttr>(
-        parseAttribute(text, &context));
-    EXPECT_TRUE(enc) << text.str();
-    return enc;
   }
 
   RankedTensorType tensor(ArrayRef<int64_t> shape, Attribute enc = {}) {
-    return RankedTensorType::get(shape, builder.getF32Type(), enc);
+    return OpTest::tensor(shape, enc, builder.getF32Type());
   }
-
-  /// A value of the given type, defined by an unregistered operation.
-  Value valueOf(Type type) {
-    OperationState state(loc, "test.value");
-    state.addTypes(type);
-    return builder.create(state)->getResult(0);
-  }
-
-  /// Verifies `op` and collects the diagnostics it reports.
-  std::string verifyMessages(Operation *op) {
-    std::string messages;
-    ScopedDiagnosticHandler handler(&context, [&](Diagnostic &diag) {
-      messages += diag.str();
-      messages += "\n";
-    });
-    (void)verify(op);
-    return messages;
-  }
-
-  MLIRContext context;
-  OpBuilder builder;
-  Location loc = UnknownLoc::get(&context);
-  OwningOpRef<ModuleOp> module;
 };
 
 const char *kCSR =

@@ -9,6 +9,8 @@
 #include "kavra/KavraOps.h"
 #include "kavra/KavraType.h"
 
+#include "OpTestSupport.h"
+
 #include "mlir/AsmParser/AsmParser.h"
 #include "mlir/Dialect/Arith/IR/Arith.h"
 #include "mlir/Dialect/Bufferization/IR/BufferizableOpInterface.h"
@@ -27,33 +29,11 @@ using namespace mlir::kavra;
 
 namespace {
 
-class TensorQueryOpsTest : public ::testing::Test {
+class TensorQueryOpsTest : public kavra_test::OpTest {
 protected:
-  TensorQueryOpsTest() : builder(&context) {
-    context.getOrLoadDialect<KavraDialect>();
+  TensorQueryOpsTest() {
     context.getOrLoadDialect<arith::ArithDialect>();
     context.allowUnregisteredDialects();
-    loc = builder.getUnknownLoc();
-    module = ModuleOp::create(loc);
-    builder.setInsertionPointToEnd(module->getBody());
-  }
-
-  KavraEncodingAttr encoding(StringRef text) {
-    auto enc = llvm::dyn_cast_or_null<KavraEncodingAttr>(
-        parseAttribute(text, &context));
-    EXPECT_TRUE(enc) << text.str();
-    return enc;
-  }
-
-  RankedTensorType tensor(ArrayRef<int64_t> shape, Attribute enc = {}) {
-    return RankedTensorType::get(shape, builder.getF64Type(), enc);
-  }
-
-  /// A value of the given type, defined by an unregistered operation.
-  Value valueOf(Type type) {
-    OperationState state(loc, "test.value");
-    state.addTypes(type);
-    return builder.create(state)->getResult(0);
   }
 
   /// An operation that uses `value`, so that replacements can be seen.
@@ -63,17 +43,6 @@ protected:
     return builder.create(state);
   }
 
-  /// Verifies `op` and collects the diagnostics it reports.
-  std::string verifyMessages(Operation *op) {
-    std::string messages;
-    ScopedDiagnosticHandler handler(&context, [&](Diagnostic &diag) {
-      messages += diag.str();
-      messages += "\n";
-    });
-    (void)verify(op);
-    return messages;
-  }
-
   /// The operations of the module body, by name.
   std::vector<std::string> opNames() {
     std::vector<std::string> names;
@@ -81,11 +50,6 @@ protected:
       names.push_back(op.getName().getStringRef().str());
     return names;
   }
-
-  MLIRContext context;
-  OpBuilder builder;
-  Location loc = UnknownLoc::get(&context);
-  OwningOpRef<ModuleOp> module;
 };
 
 const char *kCSR =
