@@ -22,10 +22,11 @@
 
 using namespace mlir;
 using namespace mlir::kavra;
+using namespace kavra_test;
 
 namespace {
 
-class BufferOpsTest : public kavra_test::OpTest {
+class BufferOpsTest : public OpTest {
 protected:
   BufferOpsTest() : OpTest(MLIRContext::Threading::DISABLED) {
     context.allowUnregisteredDialects();
@@ -49,12 +50,8 @@ protected:
 
 const int64_t kDyn = ShapedType::kDynamic;
 
-const char *kCSR =
-    "#kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>";
 const char *kCSR32 = "#kavra.encoding<{ map = (i, j) -> (i : dense, j : "
                      "compressed), posWidth = 32, crdWidth = 16 }>";
-const char *kCOO = "#kavra.encoding<{ map = (i, j) -> (i : "
-                   "compressed(nonunique), j : singleton) }>";
 const char *kBatchCOO =
     "#kavra.encoding<{ map = (b, i, j) -> (b : batch, i : "
     "compressed(nonunique), j : singleton), crdWidth = 32 }>";

@@ -22,10 +22,11 @@
 
 using namespace mlir;
 using namespace mlir::kavra;
+using namespace kavra_test;
 
 namespace {
 
-class InsertionOpsTest : public kavra_test::OpTest {
+class InsertionOpsTest : public OpTest {
 protected:
   InsertionOpsTest() : OpTest(MLIRContext::Threading::DISABLED) {
     context.getOrLoadDialect<arith::ArithDialect>();
@@ -41,8 +42,6 @@ protected:
   }
 };
 
-const char *kCSR =
-    "#kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>";
 const char *kBSR = "#kavra.encoding<{ map = (i, j) -> (i floordiv 2 : dense, "
                    "j floordiv 3 : compressed, i mod 2 : dense, "
                    "j mod 3 : dense) }>";

@@ -23,16 +23,16 @@
 
 using namespace mlir;
 using namespace mlir::kavra;
+using namespace kavra_test;
 
 namespace {
 
-class IterationOpsTest : public kavra_test::OpTest {
+class IterationOpsTest : public OpTest {
 protected:
   IterationOpsTest() {
     context.getOrLoadDialect<arith::ArithDialect>();
     context.allowUnregisteredDialects();
-    csr = encoding(
-        "#kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>");
+    csr = encoding(kCSR);
   }
 
   IterSpaceType space(uint64_t lo, uint64_t hi) {

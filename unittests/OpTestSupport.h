@@ -29,6 +29,19 @@
 
 namespace kavra_test {
 
+/// Encodings several operation tests build on.
+inline constexpr const char *kCSR =
+    "#kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>";
+inline constexpr const char *kCSC =
+    "#kavra.encoding<{ map = (i, j) -> (j : dense, i : compressed) }>";
+inline constexpr const char *kCOO = "#kavra.encoding<{ map = (i, j) -> (i : "
+                                    "compressed(nonunique), j : singleton) }>";
+inline constexpr const char *kUnorderedCSR =
+    "#kavra.encoding<{ map = (i, j) -> (i : dense, j : "
+    "compressed(nonordered)) }>";
+inline constexpr const char *kAllDense =
+    "#kavra.encoding<{ map = (i, j) -> (i : dense, j : dense) }>";
+
 /// A module to build kavra operations into. Fixtures with death tests pass
 /// `Threading::DISABLED`, so that the death tests can fork safely.
 class OpTest : public ::testing::Test {

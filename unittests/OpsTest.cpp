@@ -24,10 +24,11 @@
 
 using namespace mlir;
 using namespace mlir::kavra;
+using namespace kavra_test;
 
 namespace {
 
-class OpsTest : public kavra_test::OpTest {
+class OpsTest : public OpTest {
 protected:
   OpsTest() : OpTest(MLIRContext::Threading::DISABLED) {
     context.getOrLoadDialect<arith::ArithDialect>();
@@ -37,13 +38,6 @@ protected:
     return OpTest::tensor(shape, enc, builder.getF32Type());
   }
 };
-
-const char *kCSR =
-    "#kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>";
-const char *kCSC =
-    "#kavra.encoding<{ map = (i, j) -> (j : dense, i : compressed) }>";
-const char *kCOO = "#kavra.encoding<{ map = (i, j) -> (i : "
-                   "compressed(nonunique), j : singleton) }>";
 
 TEST_F(OpsTest, BufferizationPromise) {
   // Only the promise is recorded; the models come from another library.
@@ -499,10 +493,8 @@ TEST_F(OpsTest, NeedsExtraSort) {
   context.allowUnregisteredDialects();
   auto csr = encoding(kCSR);
   auto csc = encoding(kCSC);
-  auto unordered = encoding("#kavra.encoding<{ map = (i, j) -> (i : dense, j : "
-                            "compressed(nonordered)) }>");
-  auto allDense =
-      encoding("#kavra.encoding<{ map = (i, j) -> (i : dense, j : dense) }>");
+  auto unordered = encoding(kUnorderedCSR);
+  auto allDense = encoding(kAllDense);
   Value dense = valueOf(tensor({4, 8}));
   Value fromCsr = valueOf(tensor({4, 8}, csr));
 

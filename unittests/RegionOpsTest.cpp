@@ -22,10 +22,11 @@
 
 using namespace mlir;
 using namespace mlir::kavra;
+using namespace kavra_test;
 
 namespace {
 
-class RegionOpsTest : public kavra_test::OpTest {
+class RegionOpsTest : public OpTest {
 protected:
   RegionOpsTest() : OpTest(MLIRContext::Threading::DISABLED) {
     context.getOrLoadDialect<arith::ArithDialect>();

@@ -24,15 +24,15 @@
 
 using namespace mlir;
 using namespace mlir::kavra;
+using namespace kavra_test;
 
 namespace {
 
-class TensorIOOpsTest : public kavra_test::OpTest {
+class TensorIOOpsTest : public OpTest {
 protected:
   TensorIOOpsTest() {
     context.allowUnregisteredDialects();
-    csr = tensor({4, 4}, encoding("#kavra.encoding<{ map = (i, j) -> "
-                                  "(i : dense, j : compressed) }>"));
+    csr = tensor({4, 4}, encoding(kCSR));
   }
 
   RankedTensorType csr;

@@ -26,10 +26,11 @@
 
 using namespace mlir;
 using namespace mlir::kavra;
+using namespace kavra_test;
 
 namespace {
 
-class TensorQueryOpsTest : public kavra_test::OpTest {
+class TensorQueryOpsTest : public OpTest {
 protected:
   TensorQueryOpsTest() {
     context.getOrLoadDialect<arith::ArithDialect>();
@@ -52,10 +53,6 @@ protected:
   }
 };
 
-const char *kCSR =
-    "#kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>";
-const char *kCSC =
-    "#kavra.encoding<{ map = (i, j) -> (j : dense, i : compressed) }>";
 const char *kBSR =
     "#kavra.encoding<{ map = (i, j) -> (i floordiv 2 : dense, "
     "j floordiv 2 : compressed, i mod 2 : dense, j mod 2 : dense) }>";
@@ -176,10 +173,8 @@ TEST_F(TensorQueryOpsTest, ConcatenateFromCreate) {
 TEST_F(TensorQueryOpsTest, ConcatenateNeedsExtraSort) {
   auto csr = encoding(kCSR);
   auto csc = encoding(kCSC);
-  auto unordered = encoding("#kavra.encoding<{ map = (i, j) -> (i : dense, j : "
-                            "compressed(nonordered)) }>");
-  auto allDense =
-      encoding("#kavra.encoding<{ map = (i, j) -> (i : dense, j : dense) }>");
+  auto unordered = encoding(kUnorderedCSR);
+  auto allDense = encoding(kAllDense);
 
   struct Case {
     Attribute lhs, rhs, result;
