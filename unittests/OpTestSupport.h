@@ -79,6 +79,13 @@ protected:
   }
   mlir::Value valueOf(mlir::Type type) { return valueOf(type, loc); }
 
+  /// An operation that uses `value`, so that replacements can be seen.
+  mlir::Operation *useOf(mlir::Value value) {
+    mlir::OperationState state(loc, "test.use");
+    state.addOperands(value);
+    return builder.create(state);
+  }
+
   /// Verifies `op` and collects the diagnostics it reports.
   std::string verifyMessages(mlir::Operation *op) {
     std::string messages;

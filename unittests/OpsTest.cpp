@@ -530,9 +530,7 @@ TEST_F(OpsTest, StageWithSortThroughConvert) {
   auto csc = encoding(kCSC);
   Value src = valueOf(tensor({4, 8}, csr));
   auto convert = ConvertOp::create(builder, loc, tensor({4, 8}, csc), src);
-  OperationState useState(loc, "test.use");
-  useState.addOperands(convert.getResult());
-  Operation *use = builder.create(useState);
+  Operation *use = useOf(convert.getResult());
 
   PatternRewriter rewriter(&context);
   Value tmp;
@@ -584,9 +582,7 @@ TEST_F(OpsTest, StageWithSortIntoOrderedCOO) {
   ASSERT_EQ(KavraType(target).getCOOType(true), target);
   Value src = valueOf(tensor({4, 8}));
   auto convert = ConvertOp::create(builder, loc, target, src);
-  OperationState useState(loc, "test.use");
-  useState.addOperands(convert.getResult());
-  Operation *use = builder.create(useState);
+  Operation *use = useOf(convert.getResult());
 
   PatternRewriter rewriter(&context);
   rewriter.setInsertionPoint(convert);

@@ -37,13 +37,6 @@ protected:
     context.allowUnregisteredDialects();
   }
 
-  /// An operation that uses `value`, so that replacements can be seen.
-  Operation *useOf(Value value) {
-    OperationState state(loc, "test.use");
-    state.addOperands(value);
-    return builder.create(state);
-  }
-
   /// The operations of the module body, by name.
   std::vector<std::string> opNames() {
     std::vector<std::string> names;
