@@ -12,6 +12,7 @@
 
 #include "kavra/KavraAttrs.h"
 #include "kavra/KavraDialect.h"
+#include "kavra/KavraInterfaces.h"
 
 #include "mlir/AsmParser/AsmParser.h"
 #include "mlir/IR/Builders.h"
@@ -20,6 +21,7 @@
 #include "mlir/IR/Diagnostics.h"
 #include "mlir/IR/MLIRContext.h"
 #include "mlir/IR/OpImplementation.h"
+#include "mlir/IR/PatternMatch.h"
 #include "mlir/IR/Verifier.h"
 
 #include "gtest/gtest.h"
@@ -96,6 +98,16 @@ protected:
                                           });
     (void)mlir::verify(op);
     return messages;
+  }
+
+  /// Stages `op` through a sort with `rewriter` placed right before it;
+  /// `tmp` receives the intermediate.
+  static mlir::LogicalResult stageWithSort(mlir::PatternRewriter &rewriter,
+                                           mlir::Operation *op,
+                                           mlir::Value &tmp) {
+    rewriter.setInsertionPoint(op);
+    return llvm::cast<mlir::kavra::StageWithSortSparseOp>(op).stageWithSort(
+        rewriter, tmp);
   }
 
   /// The names an operation offers the printer for its results.

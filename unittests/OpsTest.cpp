@@ -534,9 +534,7 @@ TEST_F(OpsTest, StageWithSortThroughConvert) {
 
   PatternRewriter rewriter(&context);
   Value tmp;
-  rewriter.setInsertionPoint(convert);
-  auto stage = llvm::cast<StageWithSortSparseOp>(convert.getOperation());
-  ASSERT_TRUE(succeeded(stage.stageWithSort(rewriter, tmp)));
+  ASSERT_TRUE(succeeded(stageWithSort(rewriter, convert, tmp)));
 
   // The clone, the reorder and the final conversion, in that order.
   Operation *cloneOp = src.getDefiningOp()->getNextNode();
@@ -563,10 +561,8 @@ TEST_F(OpsTest, StageWithSortFailsWithoutNeed) {
   Value src = valueOf(tensor({4, 8}, encoding(kCSR)));
   auto convert = ConvertOp::create(builder, loc, tensor({4, 8}), src);
   PatternRewriter rewriter(&context);
-  rewriter.setInsertionPoint(convert);
   Value tmp = src;
-  auto stage = llvm::cast<StageWithSortSparseOp>(convert.getOperation());
-  EXPECT_TRUE(failed(stage.stageWithSort(rewriter, tmp)));
+  EXPECT_TRUE(failed(stageWithSort(rewriter, convert, tmp)));
   EXPECT_EQ(tmp, src);
   EXPECT_EQ(convert->getNextNode(), nullptr);
   EXPECT_EQ(src.getDefiningOp()->getNextNode(), convert.getOperation());
@@ -585,10 +581,8 @@ TEST_F(OpsTest, StageWithSortIntoOrderedCOO) {
   Operation *use = useOf(convert.getResult());
 
   PatternRewriter rewriter(&context);
-  rewriter.setInsertionPoint(convert);
   Value tmp = src;
-  auto stage = llvm::cast<StageWithSortSparseOp>(convert.getOperation());
-  ASSERT_TRUE(succeeded(stage.stageWithSort(rewriter, tmp)));
+  ASSERT_TRUE(succeeded(stageWithSort(rewriter, convert, tmp)));
   EXPECT_EQ(tmp, src);
 
   auto clone = llvm::dyn_cast<ConvertOp>(src.getDefiningOp()->getNextNode());

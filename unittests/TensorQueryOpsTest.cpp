@@ -218,10 +218,8 @@ TEST_F(TensorQueryOpsTest, ConcatenateStagedIntoItsOwnCOOType) {
   Operation *use = useOf(concat.getResult());
 
   PatternRewriter rewriter(&context);
-  rewriter.setInsertionPoint(concat);
   Value tmp = a;
-  auto stage = llvm::cast<StageWithSortSparseOp>(concat.getOperation());
-  ASSERT_TRUE(succeeded(stage.stageWithSort(rewriter, tmp)));
+  ASSERT_TRUE(succeeded(stageWithSort(rewriter, concat, tmp)));
   EXPECT_EQ(tmp, a);
   EXPECT_EQ(opNames(), (std::vector<std::string>{
                            "test.value", "test.value", "kavra.concatenate",
@@ -254,10 +252,8 @@ TEST_F(TensorQueryOpsTest, ConcatenateStagedThroughConvert) {
   Operation *use = useOf(concat.getResult());
 
   PatternRewriter rewriter(&context);
-  rewriter.setInsertionPoint(concat);
   Value tmp;
-  auto stage = llvm::cast<StageWithSortSparseOp>(concat.getOperation());
-  ASSERT_TRUE(succeeded(stage.stageWithSort(rewriter, tmp)));
+  ASSERT_TRUE(succeeded(stageWithSort(rewriter, concat, tmp)));
   EXPECT_EQ(opNames(), (std::vector<std::string>{
                            "test.value", "test.value", "kavra.concatenate",
                            "kavra.reorder_coo", "kavra.convert", "test.use"}));
@@ -288,10 +284,8 @@ TEST_F(TensorQueryOpsTest, ConcatenateWithoutNeedIsLeftAlone) {
   auto concat = ConcatenateOp::create(builder, loc, tensor({5, 4}, csr),
                                       ValueRange{a, b}, uint64_t(0));
   PatternRewriter rewriter(&context);
-  rewriter.setInsertionPoint(concat);
   Value tmp = b;
-  auto stage = llvm::cast<StageWithSortSparseOp>(concat.getOperation());
-  EXPECT_TRUE(failed(stage.stageWithSort(rewriter, tmp)));
+  EXPECT_TRUE(failed(stageWithSort(rewriter, concat, tmp)));
   EXPECT_EQ(tmp, b);
   EXPECT_EQ(opNames(), (std::vector<std::string>{"test.value", "test.value",
                                                  "kavra.concatenate"}));
