@@ -120,13 +120,9 @@ Attribute KavraDialect::parseAttribute(DialectAsmParser &parser,
 void KavraDialect::printAttribute(Attribute attr,
                                   DialectAsmPrinter &printer) const {
   llvm::TypeSwitch<Attribute>(attr)
-      .Case([&](KavraDimSliceAttr slice) {
-        printer << KavraDimSliceAttr::getMnemonic();
-        slice.print(printer);
-      })
-      .Case([&](KavraEncodingAttr encoding) {
-        printer << KavraEncodingAttr::getMnemonic();
-        encoding.print(printer);
+      .Case<KavraDimSliceAttr, KavraEncodingAttr>([&](auto kavraAttr) {
+        printer << kavraAttr.getMnemonic();
+        kavraAttr.print(printer);
       })
       // The enumeration attributes print their bare keyword, so that
       // operation formats can show it alone; the blank after the mnemonic
