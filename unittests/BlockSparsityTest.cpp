@@ -2,6 +2,8 @@
 
 #include "kavra/BlockSparsity.h"
 
+#include "QueryTestHelpers.h"
+
 #include "mlir/AsmParser/AsmParser.h"
 #include "mlir/IR/AffineExpr.h"
 #include "mlir/IR/BuiltinAttributes.h"
@@ -13,21 +15,9 @@ using namespace mlir::kavra;
 
 namespace {
 
-class BlockSparsityTest : public ::testing::Test {
-protected:
-  /// Reads an affine map such as "(d0) -> (d0 floordiv 2, d0 mod 2)"; an
-  /// empty text gives the null map.
-  AffineMap map(StringRef text) {
-    if (text.empty())
-      return {};
-    auto attr = dyn_cast_or_null<AffineMapAttr>(
-        parseAttribute(("affine_map<" + text + ">").str(), &context));
-    EXPECT_TRUE(attr) << text.str();
-    return attr ? attr.getValue() : AffineMap();
-  }
-
-  MLIRContext context;
-};
+// Maps are read with `map`, such as "(d0) -> (d0 floordiv 2, d0 mod 2)"; an
+// empty text gives the null map.
+class BlockSparsityTest : public kavra_test::QueryTest {};
 
 struct Case {
   const char *dimToLvl;

@@ -8,6 +8,8 @@
 
 #include "kavra/KavraOps.h"
 
+#include "OpTestSupport.h"
+
 #include "mlir/AsmParser/AsmParser.h"
 #include "mlir/Dialect/Bufferization/IR/BufferizableOpInterface.h"
 #include "mlir/IR/Builders.h"
@@ -20,39 +22,14 @@
 
 using namespace mlir;
 using namespace mlir::kavra;
+using namespace kavra_test;
 
 namespace {
 
-class BufferOpsTest : public ::testing::Test {
+class BufferOpsTest : public OpTest {
 protected:
-  // Without threads, so that death tests can fork safely.
-  BufferOpsTest()
-      : context(MLIRContext::Threading::DISABLED), builder(&context) {
-    context.getOrLoadDialect<KavraDialect>();
+  BufferOpsTest() : OpTest(MLIRContext::Threading::DISABLED) {
     context.allowUnregisteredDialects();
-    loc = builder.getUnknownLoc();
-    module = ModuleOp::create(loc);
-    builder.setInsertionPointToEnd(module->getBody());
-  }
-
-  KavraEncodingAttr encoding(StringRef text) {
-    auto enc = llvm::dyn_cast_or_null<KavraEncodingAttr>(
-        parseAttribute(text, &context));
-    EXPECT_TRUE(enc) << text.str();
-    return enc;
-  }
-
-  RankedTensorType tensor(ArrayRef<int64_t> shape, Attribute enc = {},
-                          Type elementType = {}) {
-    return RankedTensorType::get(
-        shape, elementType ? elementType : builder.getF64Type(), enc);
-  }
-
-  /// A value of the given type, defined by an unregistered operation.
-  Value valueOf(Type type) {
-    OperationState state(loc, "test.value");
-    state.addTypes(type);
-    return builder.create(state)->getResult(0);
   }
 
   /// A value of a sparse tensor type with the given shape and encoding.
@@ -69,32 +46,12 @@ protected:
           SmallVector<int64_t>(shape.size(), ShapedType::kDynamic));
     return MemRefType::get(shape, elementType, layout);
   }
-
-  /// Verifies `op` and collects the diagnostics it reports.
-  std::string verifyMessages(Operation *op) {
-    std::string messages;
-    ScopedDiagnosticHandler handler(&context, [&](Diagnostic &diag) {
-      messages += diag.str();
-      messages += "\n";
-    });
-    (void)verify(op);
-    return messages;
-  }
-
-  MLIRContext context;
-  OpBuilder builder;
-  Location loc = UnknownLoc::get(&context);
-  OwningOpRef<ModuleOp> module;
 };
 
 const int64_t kDyn = ShapedType::kDynamic;
 
-const char *kCSR =
-    "#kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>";
 const char *kCSR32 = "#kavra.encoding<{ map = (i, j) -> (i : dense, j : "
                      "compressed), posWidth = 32, crdWidth = 16 }>";
-const char *kCOO = "#kavra.encoding<{ map = (i, j) -> (i : "
-                   "compressed(nonunique), j : singleton) }>";
 const char *kBatchCOO =
     "#kavra.encoding<{ map = (b, i, j) -> (b : batch, i : "
     "compressed(nonunique), j : singleton), crdWidth = 32 }>";

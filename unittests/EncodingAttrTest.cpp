@@ -3,6 +3,8 @@
 #include "kavra/KavraAttrs.h"
 #include "kavra/KavraDialect.h"
 
+#include "QueryTestHelpers.h"
+
 #include "mlir/AsmParser/AsmParser.h"
 #include "mlir/Dialect/Complex/IR/Complex.h"
 #include "mlir/IR/BuiltinTypes.h"
@@ -611,12 +613,7 @@ protected:
     return dyn_cast_or_null<KavraEncodingAttr>(
         parseAttribute(("#kavra.encoding" + body).str(), &context));
   }
-  static std::string print(Attribute attr) {
-    std::string text;
-    llvm::raw_string_ostream os(text);
-    attr.print(os);
-    return text;
-  }
+  static std::string print(Attribute attr) { return kavra_test::str(attr); }
 };
 
 TEST_F(EncodingTextTest, ReadsParameters) {

@@ -3,6 +3,8 @@
 #include "kavra/KavraDialect.h"
 #include "kavra/KavraEnums.h"
 
+#include "QueryTestHelpers.h"
+
 #include "mlir/AsmParser/AsmParser.h"
 #include "mlir/IR/MLIRContext.h"
 #include "gtest/gtest.h"
@@ -95,18 +97,9 @@ TEST(EnumsTest, CrdTransDirectionKeywords) {
             CrdTransDirectionKind::LvlToDim);
 }
 
-class EnumAttrsTest : public ::testing::Test {
+class EnumAttrsTest : public kavra_test::QueryTest {
 protected:
-  EnumAttrsTest() { context.getOrLoadDialect<KavraDialect>(); }
-
-  static std::string print(Attribute attr) {
-    std::string text;
-    llvm::raw_string_ostream os(text);
-    attr.print(os);
-    return text;
-  }
-
-  MLIRContext context;
+  static std::string print(Attribute attr) { return kavra_test::str(attr); }
 };
 
 TEST_F(EnumAttrsTest, UniquedByValue) {

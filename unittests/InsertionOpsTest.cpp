@@ -8,6 +8,8 @@
 
 #include "kavra/KavraOps.h"
 
+#include "OpTestSupport.h"
+
 #include "mlir/AsmParser/AsmParser.h"
 #include "mlir/Dialect/Arith/IR/Arith.h"
 #include "mlir/IR/Builders.h"
@@ -20,74 +22,26 @@
 
 using namespace mlir;
 using namespace mlir::kavra;
+using namespace kavra_test;
 
 namespace {
 
-class InsertionOpsTest : public ::testing::Test {
+class InsertionOpsTest : public OpTest {
 protected:
-  // Without threads, so that death tests can fork safely.
-  InsertionOpsTest()
-      : context(MLIRContext::Threading::DISABLED), builder(&context) {
-    context.getOrLoadDialect<KavraDialect>();
+  InsertionOpsTest() : OpTest(MLIRContext::Threading::DISABLED) {
     context.getOrLoadDialect<arith::ArithDialect>();
     context.allowUnregisteredDialects();
-    module = ModuleOp::create(loc);
-    builder.setInsertionPointToEnd(module->getBody());
   }
 
   RankedTensorType sparse(ArrayRef<int64_t> shape, StringRef encText) {
-    auto enc = llvm::dyn_cast_or_null<KavraEncodingAttr>(
-        parseAttribute(encText, &context));
-    EXPECT_TRUE(enc) << encText.str();
-    return RankedTensorType::get(shape, builder.getF64Type(), enc);
+    return tensor(shape, encoding(encText));
   }
 
   MemRefType buffer(Type element) {
     return MemRefType::get({ShapedType::kDynamic}, element);
   }
-
-  /// A value of the given type, defined by an unregistered operation.
-  Value valueOf(Type type) {
-    OperationState state(loc, "test.value");
-    state.addTypes(type);
-    return builder.create(state)->getResult(0);
-  }
-
-  /// Verifies `op` and collects the diagnostics it reports.
-  std::string verifyMessages(Operation *op) {
-    std::string messages;
-    ScopedDiagnosticHandler handler(&context, [&](Diagnostic &diag) {
-      messages += diag.str();
-      messages += "\n";
-    });
-    (void)verify(op);
-    return messages;
-  }
-
-  /// The names an operation offers the printer for its results.
-  static std::vector<std::string> resultNames(OpAsmOpInterface op) {
-    std::vector<std::string> names(op->getNumResults());
-    op.getAsmResultNames([&](Value value, StringRef name) {
-      names[llvm::cast<OpResult>(value).getResultNumber()] = name.str();
-    });
-    return names;
-  }
-
-  static std::string print(Operation *op) {
-    std::string text;
-    llvm::raw_string_ostream os(text);
-    op->print(os, OpPrintingFlags().assumeVerified());
-    return text;
-  }
-
-  MLIRContext context;
-  OpBuilder builder;
-  Location loc = UnknownLoc::get(&context);
-  OwningOpRef<ModuleOp> module;
 };
 
-const char *kCSR =
-    "#kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>";
 const char *kBSR = "#kavra.encoding<{ map = (i, j) -> (i floordiv 2 : dense, "
                    "j floordiv 3 : compressed, i mod 2 : dense, "
                    "j mod 3 : dense) }>";

@@ -8,6 +8,8 @@
 
 #include "kavra/KavraOps.h"
 
+#include "OpTestSupport.h"
+
 #include "mlir/AsmParser/AsmParser.h"
 #include "mlir/Dialect/Arith/IR/Arith.h"
 #include "mlir/IR/Builders.h"
@@ -21,48 +23,22 @@
 
 using namespace mlir;
 using namespace mlir::kavra;
+using namespace kavra_test;
 
 namespace {
 
-class IterationOpsTest : public ::testing::Test {
+class IterationOpsTest : public OpTest {
 protected:
-  IterationOpsTest() : builder(&context) {
-    context.getOrLoadDialect<KavraDialect>();
+  IterationOpsTest() {
     context.getOrLoadDialect<arith::ArithDialect>();
     context.allowUnregisteredDialects();
-    loc = builder.getUnknownLoc();
-    module = ModuleOp::create(loc);
-    builder.setInsertionPointToEnd(module->getBody());
-    csr = llvm::cast<KavraEncodingAttr>(parseAttribute(
-        "#kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>",
-        &context));
-  }
-
-  /// A value of the given type, defined by an unregistered operation.
-  Value valueOf(Type type) {
-    OperationState state(loc, "test.value");
-    state.addTypes(type);
-    return builder.create(state)->getResult(0);
+    csr = encoding(kCSR);
   }
 
   IterSpaceType space(uint64_t lo, uint64_t hi) {
     return IterSpaceType::get(&context, csr, lo, hi);
   }
 
-  std::string verifyMessages(Operation *op) {
-    std::string messages;
-    ScopedDiagnosticHandler handler(&context, [&](Diagnostic &diag) {
-      messages += diag.str();
-      messages += "\n";
-    });
-    (void)verify(op);
-    return messages;
-  }
-
-  MLIRContext context;
-  OpBuilder builder;
-  Location loc = UnknownLoc::get(&context);
-  OwningOpRef<ModuleOp> module;
   KavraEncodingAttr csr;
 };
 

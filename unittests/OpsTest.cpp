@@ -8,6 +8,8 @@
 #include "kavra/KavraOps.h"
 #include "kavra/KavraType.h"
 
+#include "OpTestSupport.h"
+
 #include "mlir/AsmParser/AsmParser.h"
 #include "mlir/Dialect/Arith/IR/Arith.h"
 #include "mlir/Dialect/Bufferization/IR/BufferizableOpInterface.h"
@@ -22,61 +24,20 @@
 
 using namespace mlir;
 using namespace mlir::kavra;
+using namespace kavra_test;
 
 namespace {
 
-class OpsTest : public ::testing::Test {
+class OpsTest : public OpTest {
 protected:
-  // Without threads, so that death tests can fork safely.
-  OpsTest() : context(MLIRContext::Threading::DISABLED), builder(&context) {
-    context.getOrLoadDialect<KavraDialect>();
+  OpsTest() : OpTest(MLIRContext::Threading::DISABLED) {
     context.getOrLoadDialect<arith::ArithDialect>();
-    loc = builder.getUnknownLoc();
-    module = ModuleOp::create(loc);
-    builder.setInsertionPointToEnd(module->getBody());
-  }
-
-  KavraEncodingAttr encoding(StringRef text) {
-    auto enc = llvm::dyn_cast_or_null<KavraEncodingAttr>(
-        parseAttribute(text, &context));
-    EXPECT_TRUE(enc) << text.str();
-    return enc;
   }
 
   RankedTensorType tensor(ArrayRef<int64_t> shape, Attribute enc = {}) {
-    return RankedTensorType::get(shape, builder.getF32Type(), enc);
+    return OpTest::tensor(shape, enc, builder.getF32Type());
   }
-
-  /// A value of the given type, defined by an unregistered operation.
-  Value valueOf(Type type) {
-    OperationState state(loc, "test.value");
-    state.addTypes(type);
-    return builder.create(state)->getResult(0);
-  }
-
-  /// Verifies `op` and collects the diagnostics it reports.
-  std::string verifyMessages(Operation *op) {
-    std::string messages;
-    ScopedDiagnosticHandler handler(&context, [&](Diagnostic &diag) {
-      messages += diag.str();
-      messages += "\n";
-    });
-    (void)verify(op);
-    return messages;
-  }
-
-  MLIRContext context;
-  OpBuilder builder;
-  Location loc = UnknownLoc::get(&context);
-  OwningOpRef<ModuleOp> module;
 };
-
-const char *kCSR =
-    "#kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>";
-const char *kCSC =
-    "#kavra.encoding<{ map = (i, j) -> (j : dense, i : compressed) }>";
-const char *kCOO = "#kavra.encoding<{ map = (i, j) -> (i : "
-                   "compressed(nonunique), j : singleton) }>";
 
 TEST_F(OpsTest, BufferizationPromise) {
   // Only the promise is recorded; the models come from another library.
@@ -532,10 +493,8 @@ TEST_F(OpsTest, NeedsExtraSort) {
   context.allowUnregisteredDialects();
   auto csr = encoding(kCSR);
   auto csc = encoding(kCSC);
-  auto unordered = encoding("#kavra.encoding<{ map = (i, j) -> (i : dense, j : "
-                            "compressed(nonordered)) }>");
-  auto allDense =
-      encoding("#kavra.encoding<{ map = (i, j) -> (i : dense, j : dense) }>");
+  auto unordered = encoding(kUnorderedCSR);
+  auto allDense = encoding(kAllDense);
   Value dense = valueOf(tensor({4, 8}));
   Value fromCsr = valueOf(tensor({4, 8}, csr));
 
@@ -571,15 +530,11 @@ TEST_F(OpsTest, StageWithSortThroughConvert) {
   auto csc = encoding(kCSC);
   Value src = valueOf(tensor({4, 8}, csr));
   auto convert = ConvertOp::create(builder, loc, tensor({4, 8}, csc), src);
-  OperationState useState(loc, "test.use");
-  useState.addOperands(convert.getResult());
-  Operation *use = builder.create(useState);
+  Operation *use = useOf(convert.getResult());
 
   PatternRewriter rewriter(&context);
   Value tmp;
-  rewriter.setInsertionPoint(convert);
-  auto stage = llvm::cast<StageWithSortSparseOp>(convert.getOperation());
-  ASSERT_TRUE(succeeded(stage.stageWithSort(rewriter, tmp)));
+  ASSERT_TRUE(succeeded(stageWithSort(rewriter, convert, tmp)));
 
   // The clone, the reorder and the final conversion, in that order.
   Operation *cloneOp = src.getDefiningOp()->getNextNode();
@@ -606,10 +561,8 @@ TEST_F(OpsTest, StageWithSortFailsWithoutNeed) {
   Value src = valueOf(tensor({4, 8}, encoding(kCSR)));
   auto convert = ConvertOp::create(builder, loc, tensor({4, 8}), src);
   PatternRewriter rewriter(&context);
-  rewriter.setInsertionPoint(convert);
   Value tmp = src;
-  auto stage = llvm::cast<StageWithSortSparseOp>(convert.getOperation());
-  EXPECT_TRUE(failed(stage.stageWithSort(rewriter, tmp)));
+  EXPECT_TRUE(failed(stageWithSort(rewriter, convert, tmp)));
   EXPECT_EQ(tmp, src);
   EXPECT_EQ(convert->getNextNode(), nullptr);
   EXPECT_EQ(src.getDefiningOp()->getNextNode(), convert.getOperation());
@@ -625,15 +578,11 @@ TEST_F(OpsTest, StageWithSortIntoOrderedCOO) {
   ASSERT_EQ(KavraType(target).getCOOType(true), target);
   Value src = valueOf(tensor({4, 8}));
   auto convert = ConvertOp::create(builder, loc, target, src);
-  OperationState useState(loc, "test.use");
-  useState.addOperands(convert.getResult());
-  Operation *use = builder.create(useState);
+  Operation *use = useOf(convert.getResult());
 
   PatternRewriter rewriter(&context);
-  rewriter.setInsertionPoint(convert);
   Value tmp = src;
-  auto stage = llvm::cast<StageWithSortSparseOp>(convert.getOperation());
-  ASSERT_TRUE(succeeded(stage.stageWithSort(rewriter, tmp)));
+  ASSERT_TRUE(succeeded(stageWithSort(rewriter, convert, tmp)));
   EXPECT_EQ(tmp, src);
 
   auto clone = llvm::dyn_cast<ConvertOp>(src.getDefiningOp()->getNextNode());

@@ -8,6 +8,8 @@
 
 #include "kavra/KavraOps.h"
 
+#include "OpTestSupport.h"
+
 #include "mlir/AsmParser/AsmParser.h"
 #include "mlir/Dialect/Arith/IR/Arith.h"
 #include "mlir/IR/Builders.h"
@@ -20,41 +22,17 @@
 
 using namespace mlir;
 using namespace mlir::kavra;
+using namespace kavra_test;
 
 namespace {
 
-class RegionOpsTest : public ::testing::Test {
+class RegionOpsTest : public OpTest {
 protected:
-  // Without threads, so that death tests can fork safely.
-  RegionOpsTest()
-      : context(MLIRContext::Threading::DISABLED), builder(&context) {
-    context.getOrLoadDialect<KavraDialect>();
+  RegionOpsTest() : OpTest(MLIRContext::Threading::DISABLED) {
     context.getOrLoadDialect<arith::ArithDialect>();
     context.allowUnregisteredDialects();
-    loc = builder.getUnknownLoc();
-    module = ModuleOp::create(loc);
-    builder.setInsertionPointToEnd(module->getBody());
     f32 = builder.getF32Type();
     f64 = builder.getF64Type();
-  }
-
-  /// A value of the given type, defined by an unregistered operation.
-  Value valueOf(Type type, Location at) {
-    OperationState state(at, "test.value");
-    state.addTypes(type);
-    return builder.create(state)->getResult(0);
-  }
-  Value valueOf(Type type) { return valueOf(type, loc); }
-
-  /// Verifies `op` and collects the diagnostics it reports.
-  std::string verifyMessages(Operation *op) {
-    std::string messages;
-    ScopedDiagnosticHandler handler(&context, [&](Diagnostic &diag) {
-      messages += diag.str();
-      messages += "\n";
-    });
-    (void)verify(op);
-    return messages;
   }
 
   /// Fills an empty region with one block of `argTypes` that yields the
@@ -69,17 +47,6 @@ protected:
       YieldOp::create(builder, loc, block->getArgument(yieldArg));
   }
 
-  static std::string print(Operation *op) {
-    std::string text;
-    llvm::raw_string_ostream os(text);
-    op->print(os, OpPrintingFlags().assumeVerified());
-    return text;
-  }
-
-  MLIRContext context;
-  OpBuilder builder;
-  Location loc = UnknownLoc::get(&context);
-  OwningOpRef<ModuleOp> module;
   Type f32, f64;
 };
 

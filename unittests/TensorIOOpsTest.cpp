@@ -9,6 +9,8 @@
 
 #include "kavra/KavraOps.h"
 
+#include "OpTestSupport.h"
+
 #include "mlir/AsmParser/AsmParser.h"
 #include "mlir/Dialect/Bufferization/IR/BufferizableOpInterface.h"
 #include "mlir/IR/Builders.h"
@@ -22,44 +24,17 @@
 
 using namespace mlir;
 using namespace mlir::kavra;
+using namespace kavra_test;
 
 namespace {
 
-class TensorIOOpsTest : public ::testing::Test {
+class TensorIOOpsTest : public OpTest {
 protected:
-  TensorIOOpsTest() : builder(&context) {
-    context.getOrLoadDialect<KavraDialect>();
+  TensorIOOpsTest() {
     context.allowUnregisteredDialects();
-    module = ModuleOp::create(loc);
-    builder.setInsertionPointToEnd(module->getBody());
-    auto enc = llvm::dyn_cast_or_null<KavraEncodingAttr>(parseAttribute(
-        "#kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>",
-        &context));
-    EXPECT_TRUE(enc);
-    csr = RankedTensorType::get({4, 4}, builder.getF64Type(), enc);
+    csr = tensor({4, 4}, encoding(kCSR));
   }
 
-  /// A value of the given type, defined by an unregistered operation.
-  Value valueOf(Type type) {
-    OperationState state(loc, "test.value");
-    state.addTypes(type);
-    return builder.create(state)->getResult(0);
-  }
-
-  std::string verifyMessages(Operation *op) {
-    std::string messages;
-    ScopedDiagnosticHandler handler(&context, [&](Diagnostic &diag) {
-      messages += diag.str();
-      messages += "\n";
-    });
-    (void)verify(op);
-    return messages;
-  }
-
-  MLIRContext context;
-  OpBuilder builder;
-  Location loc = UnknownLoc::get(&context);
-  OwningOpRef<ModuleOp> module;
   RankedTensorType csr;
 };
 

@@ -9,6 +9,8 @@
 #include "kavra/KavraOps.h"
 #include "kavra/KavraType.h"
 
+#include "OpTestSupport.h"
+
 #include "mlir/AsmParser/AsmParser.h"
 #include "mlir/Dialect/Arith/IR/Arith.h"
 #include "mlir/Dialect/Bufferization/IR/BufferizableOpInterface.h"
@@ -24,54 +26,15 @@
 
 using namespace mlir;
 using namespace mlir::kavra;
+using namespace kavra_test;
 
 namespace {
 
-class TensorQueryOpsTest : public ::testing::Test {
+class TensorQueryOpsTest : public OpTest {
 protected:
-  TensorQueryOpsTest() : builder(&context) {
-    context.getOrLoadDialect<KavraDialect>();
+  TensorQueryOpsTest() {
     context.getOrLoadDialect<arith::ArithDialect>();
     context.allowUnregisteredDialects();
-    loc = builder.getUnknownLoc();
-    module = ModuleOp::create(loc);
-    builder.setInsertionPointToEnd(module->getBody());
-  }
-
-  KavraEncodingAttr encoding(StringRef text) {
-    auto enc = llvm::dyn_cast_or_null<KavraEncodingAttr>(
-        parseAttribute(text, &context));
-    EXPECT_TRUE(enc) << text.str();
-    return enc;
-  }
-
-  RankedTensorType tensor(ArrayRef<int64_t> shape, Attribute enc = {}) {
-    return RankedTensorType::get(shape, builder.getF64Type(), enc);
-  }
-
-  /// A value of the given type, defined by an unregistered operation.
-  Value valueOf(Type type) {
-    OperationState state(loc, "test.value");
-    state.addTypes(type);
-    return builder.create(state)->getResult(0);
-  }
-
-  /// An operation that uses `value`, so that replacements can be seen.
-  Operation *useOf(Value value) {
-    OperationState state(loc, "test.use");
-    state.addOperands(value);
-    return builder.create(state);
-  }
-
-  /// Verifies `op` and collects the diagnostics it reports.
-  std::string verifyMessages(Operation *op) {
-    std::string messages;
-    ScopedDiagnosticHandler handler(&context, [&](Diagnostic &diag) {
-      messages += diag.str();
-      messages += "\n";
-    });
-    (void)verify(op);
-    return messages;
   }
 
   /// The operations of the module body, by name.
@@ -81,17 +44,8 @@ protected:
       names.push_back(op.getName().getStringRef().str());
     return names;
   }
-
-  MLIRContext context;
-  OpBuilder builder;
-  Location loc = UnknownLoc::get(&context);
-  OwningOpRef<ModuleOp> module;
 };
 
-const char *kCSR =
-    "#kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>";
-const char *kCSC =
-    "#kavra.encoding<{ map = (i, j) -> (j : dense, i : compressed) }>";
 const char *kBSR =
     "#kavra.encoding<{ map = (i, j) -> (i floordiv 2 : dense, "
     "j floordiv 2 : compressed, i mod 2 : dense, j mod 2 : dense) }>";
@@ -212,10 +166,8 @@ TEST_F(TensorQueryOpsTest, ConcatenateFromCreate) {
 TEST_F(TensorQueryOpsTest, ConcatenateNeedsExtraSort) {
   auto csr = encoding(kCSR);
   auto csc = encoding(kCSC);
-  auto unordered = encoding("#kavra.encoding<{ map = (i, j) -> (i : dense, j : "
-                            "compressed(nonordered)) }>");
-  auto allDense =
-      encoding("#kavra.encoding<{ map = (i, j) -> (i : dense, j : dense) }>");
+  auto unordered = encoding(kUnorderedCSR);
+  auto allDense = encoding(kAllDense);
 
   struct Case {
     Attribute lhs, rhs, result;
@@ -266,10 +218,8 @@ TEST_F(TensorQueryOpsTest, ConcatenateStagedIntoItsOwnCOOType) {
   Operation *use = useOf(concat.getResult());
 
   PatternRewriter rewriter(&context);
-  rewriter.setInsertionPoint(concat);
   Value tmp = a;
-  auto stage = llvm::cast<StageWithSortSparseOp>(concat.getOperation());
-  ASSERT_TRUE(succeeded(stage.stageWithSort(rewriter, tmp)));
+  ASSERT_TRUE(succeeded(stageWithSort(rewriter, concat, tmp)));
   EXPECT_EQ(tmp, a);
   EXPECT_EQ(opNames(), (std::vector<std::string>{
                            "test.value", "test.value", "kavra.concatenate",
@@ -302,10 +252,8 @@ TEST_F(TensorQueryOpsTest, ConcatenateStagedThroughConvert) {
   Operation *use = useOf(concat.getResult());
 
   PatternRewriter rewriter(&context);
-  rewriter.setInsertionPoint(concat);
   Value tmp;
-  auto stage = llvm::cast<StageWithSortSparseOp>(concat.getOperation());
-  ASSERT_TRUE(succeeded(stage.stageWithSort(rewriter, tmp)));
+  ASSERT_TRUE(succeeded(stageWithSort(rewriter, concat, tmp)));
   EXPECT_EQ(opNames(), (std::vector<std::string>{
                            "test.value", "test.value", "kavra.concatenate",
                            "kavra.reorder_coo", "kavra.convert", "test.use"}));
@@ -336,10 +284,8 @@ TEST_F(TensorQueryOpsTest, ConcatenateWithoutNeedIsLeftAlone) {
   auto concat = ConcatenateOp::create(builder, loc, tensor({5, 4}, csr),
                                       ValueRange{a, b}, uint64_t(0));
   PatternRewriter rewriter(&context);
-  rewriter.setInsertionPoint(concat);
   Value tmp = b;
-  auto stage = llvm::cast<StageWithSortSparseOp>(concat.getOperation());
-  EXPECT_TRUE(failed(stage.stageWithSort(rewriter, tmp)));
+  EXPECT_TRUE(failed(stageWithSort(rewriter, concat, tmp)));
   EXPECT_EQ(tmp, b);
   EXPECT_EQ(opNames(), (std::vector<std::string>{"test.value", "test.value",
                                                  "kavra.concatenate"}));

@@ -5,6 +5,8 @@
 #include "kavra/KavraEnums.h"
 #include "kavra/KavraTypes.h"
 
+#include "QueryTestHelpers.h"
+
 #include "mlir/AsmParser/AsmParser.h"
 #include "mlir/IR/Block.h"
 #include "mlir/IR/Builders.h"
@@ -78,12 +80,7 @@ protected:
     return RankedTensorType::get(shape, builder.getF32Type(), enc);
   }
 
-  static std::string print(Type type) {
-    std::string text;
-    llvm::raw_string_ostream os(text);
-    type.print(os);
-    return text;
-  }
+  static std::string print(Type type) { return kavra_test::str(type); }
 
   MLIRContext context;
   Builder builder;

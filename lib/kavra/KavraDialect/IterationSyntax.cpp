@@ -145,6 +145,71 @@ resolveIterArgs(OpAsmParser &parser, OperationState &state,
   return success();
 }
 
+namespace {
+/// What both loops read after their iteration spaces: the used coordinates,
+/// the optional initialization list and, with it, the result types.
+struct LoopHeader {
+  bool hasIterArgs = false;
+  /// The carried values' arguments, then the coordinates' arguments.
+  SmallVector<OpAsmParser::Argument> blockArgs;
+  unsigned numIterArgs = 0;
+  SmallVector<OpAsmParser::UnresolvedOperand> inits;
+  SmallVector<Type> resultTypes;
+
+  ParseResult parseCoordsAndIterArgs(OpAsmParser &parser,
+                                     OperationState &state) {
+    SmallVector<OpAsmParser::Argument> coords;
+    if (parseUsedCoordList(parser, state, coords) ||
+        parseOptionalIterArgs(parser, hasIterArgs, blockArgs, inits))
+      return failure();
+    numIterArgs = blockArgs.size();
+    blockArgs.append(coords);
+    return success();
+  }
+
+  /// Reads the result types, which only an initialization list allows, and
+  /// resolves the space operands and the initial values.
+  ParseResult
+  parseResultsAndResolve(OpAsmParser &parser, OperationState &state,
+                         ArrayRef<OpAsmParser::UnresolvedOperand> spaces,
+                         ArrayRef<Type> spaceTypes, SMLoc spacesLoc) {
+    if (hasIterArgs && parser.parseArrowTypeList(resultTypes))
+      return failure();
+    state.addTypes(resultTypes);
+
+    if (parser.resolveOperands(spaces, spaceTypes, spacesLoc, state.operands))
+      return failure();
+    if (!hasIterArgs)
+      return success();
+    return resolveIterArgs(parser, state,
+                           MutableArrayRef(blockArgs).take_front(numIterArgs),
+                           inits, resultTypes);
+  }
+};
+} // namespace
+
+/// Refuses a type list that does not name one type per space operand.
+static ParseResult checkSpaceTypeCount(OpAsmParser &parser, size_t numSpaces,
+                                       size_t numTypes) {
+  if (numTypes == numSpaces)
+    return success();
+  return parser.emitError(parser.getNameLoc(),
+                          "mismatch in number of iteration space operands "
+                          "and iteration space types");
+}
+
+/// Gives `iterator` the iterator type of the iteration space type `type`.
+static ParseResult setIteratorType(OpAsmParser &parser,
+                                   OpAsmParser::Argument &iterator, Type type) {
+  auto spaceType = llvm::dyn_cast<IterSpaceType>(type);
+  if (!spaceType)
+    return parser.emitError(
+        parser.getNameLoc(),
+        "expected kavra.iter_space type for iteration space operands");
+  iterator.type = spaceType.getIteratorType();
+  return success();
+}
+
 //===----------------------------------------------------------------------===//
 // kavra.iterate
 //===----------------------------------------------------------------------===//
@@ -163,54 +228,30 @@ ParseResult IterateOp::parse(OpAsmParser &parser, OperationState &state) {
         parser.getNameLoc(),
         "mismatch in number of sparse iterators and sparse spaces");
 
-  SmallVector<OpAsmParser::Argument> coords;
-  if (parseUsedCoordList(parser, state, coords))
+  LoopHeader header;
+  if (header.parseCoordsAndIterArgs(parser, state))
     return failure();
-
-  bool hasIterArgs = false;
-  SmallVector<OpAsmParser::Argument> blockArgs;
-  SmallVector<OpAsmParser::UnresolvedOperand> inits;
-  if (parseOptionalIterArgs(parser, hasIterArgs, blockArgs, inits))
-    return failure();
-  unsigned numIterArgs = blockArgs.size();
-  blockArgs.append(coords);
 
   SmallVector<Type> spaceTypes;
   if (parser.parseColonTypeList(spaceTypes))
     return failure();
-  if (spaceTypes.size() != spaces.size())
-    return parser.emitError(parser.getNameLoc(),
-                            "mismatch in number of iteration space operands "
-                            "and iteration space types");
-  for (auto [iterator, type] : llvm::zip_equal(iterators, spaceTypes)) {
-    auto spaceType = llvm::dyn_cast<IterSpaceType>(type);
-    if (!spaceType)
-      return parser.emitError(
-          parser.getNameLoc(),
-          "expected kavra.iter_space type for iteration space operands");
-    iterator.type = spaceType.getIteratorType();
-  }
-
-  SmallVector<Type> resultTypes;
-  if (hasIterArgs && parser.parseArrowTypeList(resultTypes))
+  if (checkSpaceTypeCount(parser, spaces.size(), spaceTypes.size()))
     return failure();
-  state.addTypes(resultTypes);
+  for (auto [iterator, type] : llvm::zip_equal(iterators, spaceTypes))
+    if (setIteratorType(parser, iterator, type))
+      return failure();
 
-  if (parser.resolveOperands(spaces, spaceTypes, spacesLoc, state.operands))
-    return failure();
-  if (hasIterArgs &&
-      resolveIterArgs(parser, state,
-                      MutableArrayRef(blockArgs).take_front(numIterArgs), inits,
-                      resultTypes))
+  if (header.parseResultsAndResolve(parser, state, spaces, spaceTypes,
+                                    spacesLoc))
     return failure();
 
   if (iterators.size() != 1)
     return parser.emitError(parser.getNameLoc(),
                             "expected only one iterator/iteration space");
-  blockArgs.append(iterators);
+  header.blockArgs.append(iterators);
 
   Region *body = state.addRegion();
-  if (parser.parseRegion(*body, blockArgs))
+  if (parser.parseRegion(*body, header.blockArgs))
     return failure();
   IterateOp::ensureTerminator(*body, parser.getBuilder(), state.location);
 
@@ -255,45 +296,26 @@ ParseResult CoIterateOp::parse(OpAsmParser &parser, OperationState &state) {
   if (parser.parseOperandList(spaces, AsmParser::Delimiter::Paren))
     return failure();
 
-  SmallVector<OpAsmParser::Argument> coords;
-  if (parseUsedCoordList(parser, state, coords))
+  LoopHeader header;
+  if (header.parseCoordsAndIterArgs(parser, state))
     return failure();
-
-  bool hasIterArgs = false;
-  SmallVector<OpAsmParser::Argument> blockArgs;
-  SmallVector<OpAsmParser::UnresolvedOperand> inits;
-  if (parseOptionalIterArgs(parser, hasIterArgs, blockArgs, inits))
-    return failure();
-  unsigned numIterArgs = blockArgs.size();
-  blockArgs.append(coords);
 
   SmallVector<Type> spaceTypes;
   if (parser.parseColon() || parser.parseLParen() ||
       parser.parseTypeList(spaceTypes) || parser.parseRParen())
     return failure();
-  if (spaceTypes.size() != spaces.size())
-    return parser.emitError(parser.getNameLoc(),
-                            "mismatch in number of iteration space operands "
-                            "and iteration space types");
-
-  SmallVector<Type> resultTypes;
-  if (hasIterArgs && parser.parseArrowTypeList(resultTypes))
+  if (checkSpaceTypeCount(parser, spaces.size(), spaceTypes.size()))
     return failure();
-  state.addTypes(resultTypes);
 
-  if (parser.resolveOperands(spaces, spaceTypes, spacesLoc, state.operands))
-    return failure();
-  if (hasIterArgs &&
-      resolveIterArgs(parser, state,
-                      MutableArrayRef(blockArgs).take_front(numIterArgs), inits,
-                      resultTypes))
+  if (header.parseResultsAndResolve(parser, state, spaces, spaceTypes,
+                                    spacesLoc))
     return failure();
 
   Builder &builder = parser.getBuilder();
-  state.addAttribute(
-      "operandSegmentSizes",
-      builder.getDenseI32ArrayAttr({static_cast<int32_t>(spaces.size()),
-                                    static_cast<int32_t>(resultTypes.size())}));
+  state.addAttribute("operandSegmentSizes",
+                     builder.getDenseI32ArrayAttr(
+                         {static_cast<int32_t>(spaces.size()),
+                          static_cast<int32_t>(header.resultTypes.size())}));
 
   SmallVector<Attribute> cases;
   while (succeeded(parser.parseOptionalKeyword("case"))) {
@@ -306,16 +328,11 @@ ParseResult CoIterateOp::parse(OpAsmParser &parser, OperationState &state) {
         builder.getIntegerAttr(builder.getI64Type(), caseSet.getBits()));
 
     // One iterator per member of the case, over the space at its position.
-    for (auto [iterator, pos] : llvm::zip_equal(iterators, caseSet.members())) {
-      auto spaceType = llvm::dyn_cast<IterSpaceType>(spaceTypes[pos]);
-      if (!spaceType)
-        return parser.emitError(
-            parser.getNameLoc(),
-            "expected kavra.iter_space type for iteration space operands");
-      iterator.type = spaceType.getIteratorType();
-    }
+    for (auto [iterator, pos] : llvm::zip_equal(iterators, caseSet.members()))
+      if (setIteratorType(parser, iterator, spaceTypes[pos]))
+        return failure();
 
-    SmallVector<OpAsmParser::Argument> caseArgs(blockArgs);
+    SmallVector<OpAsmParser::Argument> caseArgs(header.blockArgs);
     caseArgs.append(iterators);
     Region *caseRegion = state.addRegion();
     if (parser.parseRegion(*caseRegion, caseArgs))

@@ -36,11 +36,10 @@ void KavraDialect::initialize() {
       >();
   registerKavraDialectOperations(this);
   // The bufferization models live in another library, which attaches them.
-  declarePromisedInterfaces<bufferization::BufferizableOpInterface,
-                            ConcatenateOp, ConvertOp, LoadOp, NewOp,
-                            NumberOfEntriesOp, AssembleOp, DisassembleOp,
-                            ToCoordinatesBufferOp, ToCoordinatesOp,
-                            ToPositionsOp, ToValuesOp>();
+  declarePromisedInterfaces<
+      bufferization::BufferizableOpInterface, ConcatenateOp, ConvertOp, LoadOp,
+      NewOp, NumberOfEntriesOp, AssembleOp, DisassembleOp,
+      ToCoordinatesBufferOp, ToCoordinatesOp, ToPositionsOp, ToValuesOp>();
 }
 
 Operation *KavraDialect::materializeConstant(OpBuilder &builder,
@@ -64,6 +63,18 @@ static bool refuseTrailingText(DialectAsmParser &parser, StringRef what) {
     return false;
   parser.emitError(loc) << "unexpected text after the " << what;
   return true;
+}
+
+/// The keyword-switch default of the attribute and type parsers: an unknown
+/// mnemonic is kept in `mnemonic` for the caller's message and gives no
+/// result; an empty keyword is a completion point, already answered.
+static auto unknownMnemonicCase(StringRef &mnemonic) {
+  return [&mnemonic](StringRef keyword, SMLoc) -> OptionalParseResult {
+    if (keyword.empty())
+      return failure();
+    mnemonic = keyword;
+    return std::nullopt;
+  };
 }
 
 /// A keyword-switch case that hands the rest of the text to `AttrT::parse`.
@@ -95,13 +106,7 @@ Attribute KavraDialect::parseAttribute(DialectAsmParser &parser,
                 parseAttrCase<KavraSortKindAttr>(parser, type, attr))
           .Case(CrdTransDirectionKindAttr::getMnemonic(),
                 parseAttrCase<CrdTransDirectionKindAttr>(parser, type, attr))
-          .Default([&](StringRef keyword, SMLoc) -> OptionalParseResult {
-            // An empty keyword is a completion point, already answered.
-            if (keyword.empty())
-              return failure();
-            mnemonic = keyword;
-            return std::nullopt;
-          });
+          .Default(unknownMnemonicCase(mnemonic));
   // A known mnemonic whose body failed has been reported by its class, and a
   // missing mnemonic by the framework.
   if (parsed.has_value())
@@ -115,13 +120,9 @@ Attribute KavraDialect::parseAttribute(DialectAsmParser &parser,
 void KavraDialect::printAttribute(Attribute attr,
                                   DialectAsmPrinter &printer) const {
   llvm::TypeSwitch<Attribute>(attr)
-      .Case([&](KavraDimSliceAttr slice) {
-        printer << KavraDimSliceAttr::getMnemonic();
-        slice.print(printer);
-      })
-      .Case([&](KavraEncodingAttr encoding) {
-        printer << KavraEncodingAttr::getMnemonic();
-        encoding.print(printer);
+      .Case<KavraDimSliceAttr, KavraEncodingAttr>([&](auto kavraAttr) {
+        printer << kavraAttr.getMnemonic();
+        kavraAttr.print(printer);
       })
       // The enumeration attributes print their bare keyword, so that
       // operation formats can show it alone; the blank after the mnemonic
@@ -158,13 +159,7 @@ Type KavraDialect::parseType(DialectAsmParser &parser) const {
                 parseTypeCase<IterSpaceType>(parser, type))
           .Case(IteratorType::getMnemonic(),
                 parseTypeCase<IteratorType>(parser, type))
-          .Default([&](StringRef keyword, SMLoc) -> OptionalParseResult {
-            // An empty keyword is a completion point, already answered.
-            if (keyword.empty())
-              return failure();
-            mnemonic = keyword;
-            return std::nullopt;
-          });
+          .Default(unknownMnemonicCase(mnemonic));
   if (parsed.has_value())
     return type && !refuseTrailingText(parser, "type") ? type : Type();
   parser.emitError(loc) << "unknown  type `" << mnemonic << "` in dialect `"

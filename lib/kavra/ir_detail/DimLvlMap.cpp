@@ -2,6 +2,7 @@
 
 #include "DimLvlMap.h"
 
+#include "llvm/ADT/SmallVectorExtras.h"
 #include "llvm/Support/ErrorHandling.h"
 
 using namespace mlir;
@@ -49,19 +50,13 @@ DimLvlMap::DimLvlMap(unsigned symRank, ArrayRef<DimSpec> dimSpecs,
 }
 
 SmallVector<LevelType> DimLvlMap::getLvlTypes() const {
-  SmallVector<LevelType> types;
-  types.reserve(lvlSpecs.size());
-  for (const LvlSpec &lvlSpec : lvlSpecs)
-    types.push_back(lvlSpec.getType());
-  return types;
+  return llvm::map_to_vector(
+      lvlSpecs, [](const LvlSpec &spec) { return spec.getType(); });
 }
 
 SmallVector<KavraDimSliceAttr> DimLvlMap::getDimSlices() const {
-  SmallVector<KavraDimSliceAttr> slices;
-  slices.reserve(dimSpecs.size());
-  for (const DimSpec &dimSpec : dimSpecs)
-    slices.push_back(dimSpec.getSlice());
-  return slices;
+  return llvm::map_to_vector(
+      dimSpecs, [](const DimSpec &spec) { return spec.getSlice(); });
 }
 
 bool DimLvlMap::isWF() const {

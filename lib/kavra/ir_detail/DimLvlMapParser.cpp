@@ -12,8 +12,7 @@ using namespace mlir::kavra::ir_detail;
 //===----------------------------------------------------------------------===//
 
 OptionalParseResult DimLvlMapParser::parseVar(VarKind kind, bool isOptional,
-                                              Policy policy, VarInfo::ID &id,
-                                              bool &didCreate) {
+                                              Policy policy, VarInfo::ID &id) {
   SMLoc loc;
   StringRef name;
   OptionalParseResult read = parseIdentifier(parser, loc, name, isOptional,
@@ -22,7 +21,7 @@ OptionalParseResult DimLvlMapParser::parseVar(VarKind kind, bool isOptional,
     return read;
 
   if (auto result = env.lookupOrCreate(policy, name, loc, kind)) {
-    std::tie(id, didCreate) = *result;
+    id = result->first;
     return success();
   }
   // A name that may not be created is unknown (or known as another kind);
@@ -37,31 +36,29 @@ OptionalParseResult DimLvlMapParser::parseVar(VarKind kind, bool isOptional,
 FailureOr<VarInfo::ID> DimLvlMapParser::parseVarUsage(VarKind kind,
                                                       bool requireKnown) {
   VarInfo::ID id = 0;
-  bool didCreate = false;
   Policy policy = requireKnown ? Policy::MustNot : Policy::May;
-  OptionalParseResult result =
-      parseVar(kind, /*isOptional=*/false, policy, id, didCreate);
-  if (failed(*result))
+  if (failed(*parseVar(kind, /*isOptional=*/false, policy, id)))
     return failure();
   return id;
+}
+
+FailureOr<Var> DimLvlMapParser::bindFreshVar(SMLoc loc, VarInfo::ID id) {
+  // A known name that is bound already cannot be bound again.
+  if (env.access(id).hasNum())
+    return emitParseError(parser, loc,
+                          "redefinition of identifier '" +
+                              env.access(id).getName() + "'");
+  return bindVar(loc, id);
 }
 
 FailureOr<VarInfo::ID> DimLvlMapParser::parseVarBinding(VarKind kind,
                                                         bool requireKnown) {
   SMLoc loc = parser.getCurrentLocation();
   VarInfo::ID id = 0;
-  bool didCreate = false;
   Policy policy = requireKnown ? Policy::MustNot : Policy::Must;
-  OptionalParseResult result =
-      parseVar(kind, /*isOptional=*/false, policy, id, didCreate);
-  if (failed(*result))
+  if (failed(*parseVar(kind, /*isOptional=*/false, policy, id)) ||
+      failed(bindFreshVar(loc, id)))
     return failure();
-  // A known name that is bound already cannot be bound again.
-  if (env.access(id).hasNum())
-    return emitParseError(parser, loc,
-                          "redefinition of identifier '" +
-                              env.access(id).getName() + "'");
-  bindVar(loc, id);
   return id;
 }
 
@@ -69,19 +66,13 @@ FailureOr<Var> DimLvlMapParser::parseOptionalVarBinding(VarKind kind,
                                                         bool requireKnown) {
   SMLoc loc = parser.getCurrentLocation();
   VarInfo::ID id = 0;
-  bool didCreate = false;
   Policy policy = requireKnown ? Policy::MustNot : Policy::Must;
-  OptionalParseResult result =
-      parseVar(kind, /*isOptional=*/true, policy, id, didCreate);
+  OptionalParseResult result = parseVar(kind, /*isOptional=*/true, policy, id);
   if (!result.has_value())
     return env.bindUnusedVar(kind);
   if (failed(*result))
     return failure();
-  if (env.access(id).hasNum())
-    return emitParseError(parser, loc,
-                          "redefinition of identifier '" +
-                              env.access(id).getName() + "'");
-  return bindVar(loc, id);
+  return bindFreshVar(loc, id);
 }
 
 Var DimLvlMapParser::bindVar(SMLoc loc, VarInfo::ID id) {

@@ -34,12 +34,14 @@ private:
   /// Reads one variable name with a lookup under `policy`. With
   /// `isOptional`, a missing name gives no result and consumes nothing.
   OptionalParseResult parseVar(VarKind kind, bool isOptional, Policy policy,
-                               VarInfo::ID &id, bool &didCreate);
+                               VarInfo::ID &id);
   FailureOr<VarInfo::ID> parseVarUsage(VarKind kind, bool requireKnown);
   FailureOr<VarInfo::ID> parseVarBinding(VarKind kind,
                                          bool requireKnown = false);
   FailureOr<Var> parseOptionalVarBinding(VarKind kind,
                                          bool requireKnown = false);
+  /// Binds the variable read at `loc`, unless it is bound already.
+  FailureOr<Var> bindFreshVar(SMLoc loc, VarInfo::ID id);
   /// Binds the variable and makes its name usable in expressions.
   Var bindVar(SMLoc loc, VarInfo::ID id);
 
