@@ -31,6 +31,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -123,19 +124,24 @@ bool blamesKavra(llvm::StringRef report, bool &hasStack) {
   return false;
 }
 
-/// The first framework frame of a crash report, for the summary.
+/// The first frame of a crash report in framework code, for the summary;
+/// the report's first line when it has none (a fatal error message).
 std::string topFrame(llvm::StringRef report) {
-  llvm::SmallVector<llvm::StringRef> lines;
+  static const llvm::Regex frame("^ *#[0-9]+ 0x[0-9a-f]+ (in )?(.*)$");
+  llvm::SmallVector<llvm::StringRef> lines, groups;
   report.split(lines, '\n');
   for (llvm::StringRef line : lines) {
-    size_t at = line.find(" in mlir::");
-    if (line.ltrim().starts_with("#") && at != llvm::StringRef::npos)
-      return line.substr(at + 4)
-          .take_until([](char c) { return c == '('; })
-          .rtrim()
-          .str();
+    if (frame.match(line, &groups) && groups[2].contains("mlir::")) {
+      llvm::StringRef name = groups[2];
+      name.consume_front("(anonymous namespace)::");
+      return name.take_until([](char c) { return c == '('; }).str();
+    }
   }
-  return report.take_front(120).str();
+  for (llvm::StringRef line : lines) {
+    if (line.contains("ERROR"))
+      return line.take_front(100).str();
+  }
+  return report.take_front(100).str();
 }
 
 class MalformedBytecode : public ::testing::TestWithParam<int> {
@@ -186,7 +192,9 @@ protected:
     const size_t count = all.size();
     size_t next = 0;
     unsigned frameworkCrashes = 0, unattributed = 0;
-    std::vector<std::string> frameworkFaults;
+    // Each distinct place of a framework crash, with the first copy that
+    // reached it.
+    std::map<std::string, std::string> frameworkFaults;
     char errPath[] = "/tmp/kavra-malformed-XXXXXX";
     int errFd = mkstemp(errPath);
     ASSERT_GE(errFd, 0);
@@ -253,8 +261,9 @@ protected:
         next = last + 1;
         continue;
       }
-      if (frameworkFaults.size() < 3)
-        frameworkFaults.push_back(what + ": " + topFrame(err));
+      std::string site = topFrame(err);
+      if (!frameworkFaults.count(site))
+        frameworkFaults[site] = what;
       ++frameworkCrashes;
       next = last + 1;
     }
@@ -265,8 +274,8 @@ protected:
     if (unattributed)
       std::cout << ", " << unattributed << " crashed with no stack";
     std::cout << "\n";
-    for (const std::string &fault : frameworkFaults)
-      std::cout << "  " << fault << "\n";
+    for (const auto &[site, what] : frameworkFaults)
+      std::cout << "  " << site << "  (first: " << what << ")\n";
   }
 
   static std::string readFile(const char *path) {
