@@ -112,6 +112,11 @@ TEST_F(BlockSparsityTest, BlockSizes) {
             (Sizes{0, 2}));
   EXPECT_EQ(getBlockSize(map("(d0) -> (d0 floordiv 8, d0 mod 8, d0 mod 8)")),
             (Sizes{8, 8}));
+  // A block too large for 32 bits saturates rather than wrapping to a small
+  // size (2^32 + 4 is not 4).
+  EXPECT_EQ(getBlockSize(map("(d0, d1) -> (d0, d1 floordiv 4294967300, d1 mod "
+                             "4294967300)")),
+            (Sizes{0, 4294967295u}));
 }
 
 TEST_F(BlockSparsityTest, InverseComposesToIdentityOnCoordinates) {

@@ -227,6 +227,11 @@ TEST_F(EncodingQueriesTest, TranslateShape) {
       {{D, D, structured(2, 4)}, nOfM, toL, {3, 10}, {3, 3, 4}},
       {{D, D, structured(2, 4)}, nOfM, toL, {3, 8}, {3, 2, 4}},
       {{D, D, structured(2, 4)}, nOfM, toD, {3, 2, 4}, {3, 8}},
+      // An empty level leaves its dimension without coordinates: size 0,
+      // never a negative size.
+      {{D, D, D, C}, block2x3, toD, {0, 3, 0, 3}, {0, 9}},
+      {{D, D, D, C}, block2x3, toD, {1, 3, 0, 3}, {0, 9}},
+      {{D, D, D, C}, block2x3, toL, {0, 9}, {0, 3, 2, 3}},
       // Sizes too large for 64-bit coordinates are not known, never wrapped.
       {{D, C}, halves, toD, {int64_t(1) << 62, 2}, {kDyn}},
       {{D, C}, halves, toD, {(int64_t(1) << 62) + 5, 2}, {kDyn}},
@@ -306,6 +311,24 @@ TEST_F(EncodingQueriesTest, SliceQueries) {
   EXPECT_EQ(whole.getStaticDimSliceStride(1), 1);
   EXPECT_EQ(whole.getStaticLvlSliceOffset(0), 0);
   EXPECT_EQ(whole.getStaticLvlSliceStride(0), 1);
+
+  // Also when its levels are not plain dimensions: there is no slice whose
+  // offset or stride would have to be read at run time.
+  const std::pair<std::vector<LevelType>, std::string> unsliced[] = {
+      {{D, D, D, C},
+       "(d0, d1) -> (d0 floordiv 2, d1 floordiv 3, d0 mod 2, d1 mod 3)"},
+      {{D, C}, "(d0, d1)[s0] -> (d0 + s0, d1)"},
+      {{D, C}, "(d0, d1) -> (d1, d0)"},
+  };
+  for (const auto &[lvlTypes, dimToLvl] : unsliced) {
+    KavraEncodingAttr e = enc(lvlTypes, dimToLvl);
+    SCOPED_TRACE(str(e));
+    ASSERT_FALSE(e.isSlice());
+    for (uint64_t l = 0; l < lvlTypes.size(); ++l) {
+      EXPECT_EQ(e.getStaticLvlSliceOffset(l), 0);
+      EXPECT_EQ(e.getStaticLvlSliceStride(l), 1);
+    }
+  }
 }
 
 //===----------------------------------------------------------------------===//

@@ -339,6 +339,30 @@ TEST_F(OpsTest, PropertyDictionaries) {
   EXPECT_TRUE(messages.empty()) << messages;
 }
 
+TEST_F(OpsTest, AdaptorVerify) {
+  std::string messages;
+  ScopedDiagnosticHandler handler(&context, [&](Diagnostic &diag) {
+    messages += diag.str();
+    messages += "\n";
+  });
+  // Required properties first, then the integer constraints.
+  GetStorageSpecifierOp::Properties props;
+  props.level = builder.getI64IntegerAttr(0);
+  GetStorageSpecifierOpAdaptor missing(ValueRange{}, nullptr, props);
+  EXPECT_TRUE(failed(missing.verify(loc)));
+  props.specifierKind =
+      StorageSpecifierKindAttr::get(&context, StorageSpecifierKind::LvlSz);
+  GetStorageSpecifierOpAdaptor wrongLevel(ValueRange{}, nullptr, props);
+  EXPECT_TRUE(failed(wrongLevel.verify(loc)));
+  props.level = builder.getIndexAttr(0);
+  GetStorageSpecifierOpAdaptor valid(ValueRange{}, nullptr, props);
+  EXPECT_TRUE(succeeded(valid.verify(loc)));
+  EXPECT_EQ(messages, "'kavra.storage_specifier.get' op requires attribute "
+                      "'specifierKind'\n"
+                      "'kavra.storage_specifier.get' op attribute 'level' "
+                      "failed to satisfy constraint: level attribute\n");
+}
+
 TEST_F(OpsTest, InvalidOperationsFromCreateVerify) {
   context.allowUnregisteredDialects();
   Value dense = valueOf(tensor({10, 20}));

@@ -27,7 +27,8 @@ namespace kavra {
 bool isBlockSparsity(AffineMap dimToLvl);
 
 /// The block sizes of a block-sparse map, one entry per result that is not a
-/// floordiv: 0 for a plain dimension, c for `d mod c`.
+/// floordiv: 0 for a plain dimension, c for `d mod c` (a c that does not fit
+/// 32 bits gives the largest 32-bit value).
 SmallVector<unsigned> getBlockSize(AffineMap dimToLvl);
 
 /// The level-to-dimension map of a block-sparse map: one result per

@@ -216,6 +216,9 @@ def AnyUnitAttr : Attr<CPred<"::llvm::isa<::mlir::UnitAttr>($_self)">,
   let returnType = "bool";
   let valueType = NoneType;
   let isOptional = 1;
+  // Formats recognise a unit attribute by its base: with it, an optional
+  // group anchored on the attribute reads and prints as the bare keyword.
+  let baseAttr = UnitAttr;
 }
 
 def AnyAffineMapAttr

@@ -50,8 +50,9 @@ defvar KavraEncodingQueryDecls = [{
   /// tensor that is no slice is taken whole: offset 0, stride 1.
   std::optional<int64_t> getStaticDimSliceOffset(uint64_t dim) const;
   std::optional<int64_t> getStaticDimSliceStride(uint64_t dim) const;
-  /// The same for the dimension that level `lvl` stores; empty when the
-  /// level's map result is not a plain dimension.
+  /// The same for the dimension that level `lvl` stores; empty when a slice
+  /// level's map result is not a plain dimension. Every level of a tensor
+  /// that is no slice has offset 0 and stride 1.
   std::optional<int64_t> getStaticLvlSliceOffset(uint64_t lvl) const;
   std::optional<int64_t> getStaticLvlSliceStride(uint64_t lvl) const;
 

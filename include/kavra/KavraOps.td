@@ -24,6 +24,8 @@ class Kavra_Op<string mnemonic, list<Trait> traits = []>
     : Op<Kavra_Dialect, mnemonic, traits>;
 
 include "kavra/KavraStorageOps.td"
+include "kavra/KavraBufferGrowthOps.td"
 include "kavra/KavraTensorOps.td"
+include "kavra/KavraTensorIOOps.td"
 
 #endif // KAVRA_OPS_TD

@@ -17,7 +17,8 @@ func.func private @f(tensor<8xf32, #kavra.encoding<{ map = (i) -> (i : compresse
 
 // -----
 
-// expected-error@+1 {{expected an integral position bitwidth}}
+// A boolean is a one-bit integer: `true` is -1.
+// expected-error@+1 {{unexpected position bitwidth: -1}}
 func.func private @f(tensor<8xf32, #kavra.encoding<{ map = (i) -> (i : compressed), posWidth = true }>>)
 
 // -----
@@ -195,6 +196,12 @@ func.func private @f() attributes {a = #kavra.encoding<{ map = [s] (i, j, k) -> 
 
 // -----
 
+// A second map keeps the slices of the first one.
+// expected-error@+1 {{dimension-rank mismatch between dimSlices and dimToLvl: 2 != 1}}
+func.func private @f() attributes {a = #kavra.encoding<{ map = (i : #kavra<slice(0, 4, 1)>) -> (), map = (i) -> (i : dense) }>}
+
+// -----
+
 // expected-error@+1 {{dimSlices expected dimension-rank to match level-rank: 2 != 3}}
 func.func private @f() attributes {a = #kavra.encoding<{ map = (i : #kavra<slice(0, 4, 1)>, j) -> (i floordiv 2 : dense, j : dense, i mod 2 : dense) }>}
 
@@ -242,6 +249,12 @@ func.func private @f() attributes {a = #kavra.encoding<{ map = (i, j) -> (i : co
 
 // expected-error@+1 {{expected coeffiencts of Affine expressions to be equal to m of n_out_of_m level}}
 func.func private @f() attributes {a = #kavra.encoding<{ map = (i, j) -> (i : dense, j floordiv 4 : dense, j mod 4 : structured[2, 8]) }>}
+
+// -----
+
+// A block of 2^32 + 4 is no block of 4.
+// expected-error@+1 {{expected coeffiencts of Affine expressions to be equal to m of n_out_of_m level}}
+func.func private @f() attributes {a = #kavra.encoding<{ map = (i, j) -> (i : dense, j floordiv 4294967300 : dense, j mod 4294967300 : structured[2, 4]) }>}
 
 // -----
 

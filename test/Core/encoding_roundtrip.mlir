@@ -79,10 +79,13 @@ func.func private @values(
 // CHECK-SAME: tensor<8xf32, #kavra.encoding<{ map = (d0) -> (d0 : compressed), posWidth = 16 }>>)
 func.func private @repeated(tensor<8xf32, #kavra.encoding<{ map = (i) -> (i : compressed), posWidth = 8, posWidth = 16, }>>)
 
-// An index-typed width reads like a plain one.
+// An index-typed or unsigned width reads like a plain one, and `false` like
+// 0.
 // CHECK-LABEL: func.func private @index_width(
-// CHECK-SAME: tensor<8xf32, #kavra.encoding<{ map = (d0) -> (d0 : compressed), posWidth = 32, crdWidth = 64 }>>)
-func.func private @index_width(tensor<8xf32, #kavra.encoding<{ map = (i) -> (i : compressed), posWidth = 32 : index, crdWidth = 64 : ui32 }>>)
+// CHECK-SAME: tensor<8xf32, #kavra.encoding<{ map = (d0) -> (d0 : compressed), posWidth = 32, crdWidth = 64 }>>
+// CHECK-SAME: tensor<8xf32, #kavra.encoding<{ map = (d0) -> (d0 : compressed), crdWidth = 8 }>>)
+func.func private @index_width(tensor<8xf32, #kavra.encoding<{ map = (i) -> (i : compressed), posWidth = 32 : index, crdWidth = 64 : ui32 }>>,
+                               tensor<8xf32, #kavra.encoding<{ map = (i) -> (i : compressed), posWidth = false, crdWidth = 8 }>>)
 
 // Encodings and slices on their own, outside a tensor type.
 // CHECK-LABEL: func.func private @standalone()

@@ -1,5 +1,6 @@
 // RUN: kavra-opt %s | FileCheck %s
 // RUN: kavra-opt %s -emit-bytecode | kavra-opt | FileCheck %s --check-prefix=BC
+// RUN: kavra-opt %s -emit-bytecode -emit-bytecode-version=5 | kavra-opt | FileCheck %s --check-prefix=BC
 // RUN: kavra-opt %s -mlir-print-op-generic | kavra-opt | FileCheck %s
 
 // Every keyword of every enumeration survives a round trip, written on its

@@ -35,6 +35,13 @@ func.func private @f() attributes {a = #kavra<kind>}
 
 // -----
 
+// A number is no keyword.
+// expected-error@+2 {{expected valid keyword or string}}
+// expected-error@+1 {{failed to parse KavraCrdTransDirectionAttr parameter 'value' which is to be a `::mlir::kavra::CrdTransDirectionKind`}}
+func.func private @f() attributes {a = #kavra<CrdTransDirection 1>}
+
+// -----
+
 // The short form is not this attribute's text.
 // expected-error@+2 {{expected valid keyword or string}}
 // expected-error@+1 {{failed to parse KavraSortKindAttr parameter 'value' which is to be a `::mlir::kavra::KavraSortKind`}}

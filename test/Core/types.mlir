@@ -1,6 +1,7 @@
 // RUN: kavra-opt %s | FileCheck %s
 // RUN: kavra-opt %s | kavra-opt | FileCheck %s
 // RUN: kavra-opt %s -emit-bytecode | kavra-opt | FileCheck %s
+// RUN: kavra-opt %s -emit-bytecode -emit-bytecode-version=5 | kavra-opt | FileCheck %s
 // RUN: kavra-opt %s -mlir-print-op-generic | kavra-opt | FileCheck %s
 // RUN: kavra-opt %s -mlir-print-local-scope | FileCheck %s --check-prefix=LOCAL
 // RUN: kavra-opt %s -mlir-print-local-scope | kavra-opt | FileCheck %s

@@ -110,6 +110,32 @@ func.func private @f(!kavra.iterator<#s, lvls = one>)
 
 // -----
 
+// The framework would read `false` as 0 and `true` as a one-bit 1; a level is
+// written as a number.
+#s = #kavra.encoding<{map = (i, j) -> (i : dense, j : compressed)}>
+// expected-error@+1 {{expected integer value}}
+func.func private @f(!kavra.iterator<#s, lvls = false>)
+
+// -----
+
+#s = #kavra.encoding<{map = (i, j) -> (i : dense, j : compressed)}>
+// expected-error@+1 {{expected integer value}}
+func.func private @f(!kavra.iter_space<#s, lvls = 0 to true>)
+
+// -----
+
+#s = #kavra.encoding<{map = (i, j) -> (i : dense, j : compressed)}>
+// expected-error@+1 {{expected integer value}}
+func.func private @f(!kavra.iter_space<#s, lvls = 1.5>)
+
+// -----
+
+#s = #kavra.encoding<{map = (i, j) -> (i : dense, j : compressed)}>
+// expected-error@+1 {{expected integer value}}
+func.func private @f(!kavra.iter_space<#s, lvls = to 3>)
+
+// -----
+
 // The punctuation and the keyword are required.
 
 #s = #kavra.encoding<{map = (i, j) -> (i : dense, j : compressed)}>

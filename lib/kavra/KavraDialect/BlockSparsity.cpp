@@ -5,6 +5,8 @@
 #include "mlir/IR/AffineExpr.h"
 #include "mlir/IR/MLIRContext.h"
 
+#include <algorithm>
+#include <limits>
 #include <map>
 
 using namespace mlir;
@@ -72,6 +74,16 @@ analyseBlockSparsity(AffineMap dimToLvl) {
   return uses;
 }
 
+/// A block size as an unsigned 32-bit number. Sizes beyond that range
+/// saturate instead of wrapping, so that a huge block never passes for a
+/// small one (2^32 + 4 must not read as 4).
+static unsigned clampBlockSize(int64_t size) {
+  if (size <= 0)
+    return 0;
+  return static_cast<unsigned>(
+      std::min<int64_t>(size, std::numeric_limits<unsigned>::max()));
+}
+
 bool mlir::kavra::isBlockSparsity(AffineMap dimToLvl) {
   return analyseBlockSparsity(dimToLvl).has_value();
 }
@@ -86,7 +98,7 @@ SmallVector<unsigned> mlir::kavra::getBlockSize(AffineMap dimToLvl) {
     auto binary = dyn_cast<AffineBinaryOpExpr>(result);
     if (binary && binary.getKind() == AffineExprKind::Mod)
       if (auto c = dyn_cast<AffineConstantExpr>(binary.getRHS()))
-        sizes.push_back(static_cast<unsigned>(c.getValue()));
+        sizes.push_back(clampBlockSize(c.getValue()));
   }
   return sizes;
 }

@@ -125,6 +125,10 @@ static std::optional<uint64_t> getSlicedDim(KavraEncodingAttr enc,
 
 std::optional<int64_t>
 KavraEncodingAttr::getStaticLvlSliceOffset(uint64_t lvl) const {
+  // Every level of a tensor that is no slice is taken whole, whatever its
+  // map result; a storage specifier holds no offset to ask for at run time.
+  if (!isSlice())
+    return 0;
   if (std::optional<uint64_t> dim = getSlicedDim(*this, lvl))
     return getStaticDimSliceOffset(*dim);
   return std::nullopt;
@@ -132,6 +136,8 @@ KavraEncodingAttr::getStaticLvlSliceOffset(uint64_t lvl) const {
 
 std::optional<int64_t>
 KavraEncodingAttr::getStaticLvlSliceStride(uint64_t lvl) const {
+  if (!isSlice())
+    return 1;
   if (std::optional<uint64_t> dim = getSlicedDim(*this, lvl))
     return getStaticDimSliceStride(*dim);
   return std::nullopt;

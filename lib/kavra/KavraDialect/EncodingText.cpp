@@ -39,9 +39,9 @@ static ParseResult parseWidth(AsmParser &parser, StringRef notIntegral,
   Attribute attr;
   if (parser.parseAttribute(attr))
     return failure();
+  // `true` and `false` are one-bit integers (-1 and 0) and read as such.
   auto intAttr = dyn_cast<IntegerAttr>(attr);
-  // `true` and `false` are integers to the framework, but no widths.
-  if (!intAttr || isa<BoolAttr>(attr))
+  if (!intAttr)
     return parser.emitError(parser.getNameLoc(), notIntegral);
   const APInt &v = intAttr.getValue();
   const bool isSigned = !intAttr.getType().isUnsignedInteger();

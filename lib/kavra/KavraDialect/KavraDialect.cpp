@@ -36,8 +36,8 @@ void KavraDialect::initialize() {
       >();
   registerKavraDialectOperations(this);
   // The bufferization models live in another library, which attaches them.
-  declarePromisedInterfaces<bufferization::BufferizableOpInterface,
-                            ConvertOp>();
+  declarePromisedInterfaces<bufferization::BufferizableOpInterface, ConvertOp,
+                            LoadOp, NewOp, NumberOfEntriesOp>();
 }
 
 Operation *KavraDialect::materializeConstant(OpBuilder &builder,

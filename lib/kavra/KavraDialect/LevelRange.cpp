@@ -10,9 +10,14 @@ using namespace mlir::kavra;
 
 /// Reads one level number. The framework's unsigned integer parsing takes a
 /// negative number modulo 2^64 (-1 would be the largest level); a level
-/// written with a minus sign is refused instead.
+/// written with a minus sign is refused instead. The framework also reads the
+/// keywords `true` and `false` as integers (a one-bit 1, which looks negative,
+/// and 0); a level is a number, so they are refused as well.
 static ParseResult parseLevel(AsmParser &parser, uint64_t &lvl) {
   SMLoc loc = parser.getCurrentLocation();
+  if (succeeded(parser.parseOptionalKeyword("true")) ||
+      succeeded(parser.parseOptionalKeyword("false")))
+    return parser.emitError(loc, "expected integer value");
   APInt value;
   OptionalParseResult parsed = parser.parseOptionalInteger(value);
   if (!parsed.has_value())
