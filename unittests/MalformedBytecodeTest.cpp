@@ -35,6 +35,8 @@
 #include <string>
 #include <vector>
 
+#include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -191,7 +193,7 @@ protected:
   void runIsolated(const std::string &blob, const std::vector<Damage> &all) {
     const size_t count = all.size();
     size_t next = 0;
-    unsigned frameworkCrashes = 0, unattributed = 0;
+    unsigned frameworkCrashes = 0, frameworkHangs = 0, unattributed = 0;
     // Each distinct place of a framework crash, with the first copy that
     // reached it.
     std::map<std::string, std::string> frameworkFaults;
@@ -231,9 +233,23 @@ protected:
         _exit(0);
       }
       close(fds[1]);
+      // A read that makes no progress for hangSeconds is a hang: the child
+      // is stopped with SIGABRT, whose handler prints the stack that tells
+      // whose loop it is.
       size_t last = next, index;
-      while (read(fds[0], &index, sizeof(index)) == sizeof(index))
+      bool hung = false;
+      for (;;) {
+        struct pollfd wait = {fds[0], POLLIN, 0};
+        int ready = poll(&wait, 1, hangSeconds * 1000);
+        if (ready == 0) {
+          hung = true;
+          kill(pid, SIGABRT);
+          break;
+        }
+        if (ready < 0 || read(fds[0], &index, sizeof(index)) != sizeof(index))
+          break;
         last = index;
+      }
       close(fds[0]);
       int status = 0;
       ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -246,7 +262,8 @@ protected:
           << what << ": " << err;
       bool hasStack = false;
       bool ours = blamesKavra(err, hasStack);
-      ASSERT_FALSE(ours) << what << ": the reader died (status " << status
+      ASSERT_FALSE(ours) << what << ": the reader "
+                         << (hung ? "hung" : "died") << " (status " << status
                          << ") in kavra code:\n"
                          << err;
       // Without AddressSanitizer a corrupted heap can kill the process with
@@ -264,13 +281,14 @@ protected:
       std::string site = topFrame(err);
       if (!frameworkFaults.count(site))
         frameworkFaults[site] = what;
-      ++frameworkCrashes;
+      ++(hung ? frameworkHangs : frameworkCrashes);
       next = last + 1;
     }
     close(errFd);
     unlink(errPath);
     std::cout << count << " damaged copies read; " << frameworkCrashes
-              << " crashed inside the framework's bytecode reader";
+              << " crashed and " << frameworkHangs
+              << " hung inside the framework's bytecode reader";
     if (unattributed)
       std::cout << ", " << unattributed << " crashed with no stack";
     std::cout << "\n";
@@ -282,6 +300,8 @@ protected:
     auto buffer = llvm::MemoryBuffer::getFile(path);
     return buffer ? (*buffer)->getBuffer().str() : std::string();
   }
+
+  static constexpr int hangSeconds = 20;
 
   MLIRContext context;
   ScopedDiagnosticHandler handler;
