@@ -32,6 +32,7 @@
 #include <cstring>
 #include <iostream>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -218,9 +219,17 @@ protected:
           struct rlimit limit = {4ull << 30, 4ull << 30};
           setrlimit(RLIMIT_AS, &limit);
         }
+        // A read that takes longer than hangSeconds is a hang: the alarm
+        // aborts it, and the abort prints the stack that tells whose loop it
+        // is.
+        signal(SIGALRM, [](int) { abort(); });
+        // Out of memory under the limit below stops the child too, with its
+        // stack, instead of unwinding into the test framework.
+        std::set_new_handler([] { abort(); });
         for (size_t i = next; i < count; ++i) {
           if (write(fds[1], &i, sizeof(i)) != sizeof(i))
             _exit(4);
+          alarm(hangSeconds);
           std::string problem = check(all[i].apply(blob));
           if (!problem.empty()) {
             llvm::errs() << problem << "\n";
@@ -228,22 +237,22 @@ protected:
             _exit(3);
           }
         }
+        alarm(0);
         if (write(fds[1], &count, sizeof(count)) != sizeof(count))
           _exit(4);
         _exit(0);
       }
       close(fds[1]);
-      // A read that makes no progress for hangSeconds is a hang: the child
-      // is stopped with SIGABRT, whose handler prints the stack that tells
-      // whose loop it is.
+      // The child's alarm stops a hung read; should the child not stop (its
+      // stack printing stuck), it is killed after a minute more.
       size_t last = next, index;
-      bool hung = false;
+      bool stuck = false;
       for (;;) {
         struct pollfd wait = {fds[0], POLLIN, 0};
-        int ready = poll(&wait, 1, hangSeconds * 1000);
+        int ready = poll(&wait, 1, (hangSeconds + 60) * 1000);
         if (ready == 0) {
-          hung = true;
-          kill(pid, SIGABRT);
+          stuck = true;
+          kill(pid, SIGKILL);
           break;
         }
         if (ready < 0 || read(fds[0], &index, sizeof(index)) != sizeof(index))
@@ -253,6 +262,7 @@ protected:
       close(fds[0]);
       int status = 0;
       ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      const bool hung = stuck;
       if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && last == count)
         break;
       ASSERT_LT(last, count);
@@ -262,9 +272,8 @@ protected:
           << what << ": " << err;
       bool hasStack = false;
       bool ours = blamesKavra(err, hasStack);
-      ASSERT_FALSE(ours) << what << ": the reader "
-                         << (hung ? "hung" : "died") << " (status " << status
-                         << ") in kavra code:\n"
+      ASSERT_FALSE(ours) << what << ": the reader " << (hung ? "hung" : "died")
+                         << " (status " << status << ") in kavra code:\n"
                          << err;
       // Without AddressSanitizer a corrupted heap can kill the process with
       // no stack to tell whose fault it is; the sanitizer build, which reads
@@ -287,8 +296,10 @@ protected:
     close(errFd);
     unlink(errPath);
     std::cout << count << " damaged copies read; " << frameworkCrashes
-              << " crashed and " << frameworkHangs
-              << " hung inside the framework's bytecode reader";
+              << " crashed or hung (stopped after " << hangSeconds
+              << " s) inside the framework's bytecode reader";
+    if (frameworkHangs)
+      std::cout << ", " << frameworkHangs << " were killed without a stack";
     if (unattributed)
       std::cout << ", " << unattributed << " crashed with no stack";
     std::cout << "\n";
@@ -301,7 +312,7 @@ protected:
     return buffer ? (*buffer)->getBuffer().str() : std::string();
   }
 
-  static constexpr int hangSeconds = 20;
+  static constexpr unsigned hangSeconds = 5;
 
   MLIRContext context;
   ScopedDiagnosticHandler handler;
@@ -329,6 +340,14 @@ TEST_P(MalformedBytecode, TruncationsAndByteChanges) {
     if (version >= 0)
       writerConfig.setDesiredBytecodeVersion(version);
     ASSERT_TRUE(succeeded(writeBytecodeToFile(*module, os, writerConfig)));
+  }
+
+  // KAVRA_MALFORMED_DUMP=FILE writes the undamaged blob, to reproduce a
+  // finding with kavra-opt.
+  if (const char *dump = std::getenv("KAVRA_MALFORMED_DUMP")) {
+    std::error_code ec;
+    llvm::raw_fd_ostream os(dump, ec);
+    os << blob;
   }
 
   // The undamaged blob reads back to the same module.
