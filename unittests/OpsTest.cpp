@@ -235,10 +235,15 @@ TEST_F(OpsTest, ConvertAndReinterpretFromCreate) {
   EXPECT_EQ(reblocked.getDest().getType(), tensor({6, 12}, bsr));
   EXPECT_TRUE(succeeded(verify(reblocked)));
 
-  // A target that does not fit is built anyway; the verifier refuses it.
+  // A target encoding with another level rank is built anyway, into a
+  // result type whose encoding does not fit its shape; the result's type
+  // constraint refuses it before the verifier compares level ranks.
   auto unfit = ReinterpretMapOp::create(builder, loc, csr, blocked);
   EXPECT_EQ(verifyMessages(unfit),
-            "Level rank mismatch between source/dest tensors\n");
+            "'kavra.reinterpret_map' op result #0 must be sparse tensor of "
+            "any non-token type values, but got 'tensor<3x4x2x3xf32, "
+            "#kavra.encoding<{ map = (d0, d1) -> (d0 : dense, d1 : "
+            "compressed) }>>'\n");
 
   ImplicitLocOpBuilder implicit(loc, builder);
   auto implicitView = ReinterpretMapOp::create(implicit, csr, view.getDest());
@@ -380,6 +385,111 @@ TEST_F(OpsTest, InvalidOperationsFromCreateVerify) {
   EXPECT_EQ(verifyMessages(set), "'kavra.storage_specifier.set' op failed to "
                                  "verify that all of {result, specifier} "
                                  "have same type\n");
+}
+
+// `RankedTensorType::get` does not run the encoding's tensor check, and the
+// bytecode reader builds types through it. The type constraints refuse such a
+// type with their own message before any verifier indexes its levels.
+TEST_F(OpsTest, UncheckedEncodingThatDoesNotFitFailsConstraints) {
+  context.allowUnregisteredDialects();
+  struct Case {
+    const char *encoding;
+    ArrayRef<int64_t> shape;
+    Type elementType;
+  };
+  Type f32 = builder.getF32Type();
+  Type f64 = builder.getF64Type();
+  Type i32 = builder.getI32Type();
+  const char *oneLevel = "#kavra.encoding<{ map = (i) -> (i : compressed) }>";
+  const char *implicitI32 = "#kavra.encoding<{ map = (i, j) -> (i : dense, "
+                            "j : compressed), implicitVal = 0 : i32 }>";
+  const char *explicitF32 = "#kavra.encoding<{ map = (i, j) -> (i : dense, "
+                            "j : compressed), explicitVal = 1.0 : f32 }>";
+  const char *implicitOne = "#kavra.encoding<{ map = (i, j) -> (i : dense, "
+                            "j : compressed), implicitVal = 1.0 : f32 }>";
+  const char *implicitZero = "#kavra.encoding<{ map = (i, j) -> (i : dense, "
+                             "j : compressed), implicitVal = 0.0 : f32 }>";
+  const int64_t s8[] = {8}, s8x8[] = {8, 8}, s8x8x8[] = {8, 8, 8};
+  const Case unfit[] = {
+      {oneLevel, s8x8, f32},    // more dimensions than the encoding
+      {kCSR, s8, f32},          // fewer dimensions than the encoding
+      {kCSR, s8x8x8, f32},      // more dimensions than the encoding
+      {kCSR, {}, f32},          // a scalar
+      {implicitI32, s8x8, f32}, // implicit value of another type
+      {explicitF32, s8x8, f64}, // explicit value of another type
+      {implicitOne, s8x8, f32}, // implicit value not zero
+  };
+  const Case fit[] = {
+      {oneLevel, s8, f32},       {kCSR, s8x8, f32},
+      {implicitI32, s8x8, i32},  {explicitF32, s8x8, f32},
+      {implicitZero, s8x8, f32},
+  };
+
+  auto typeOf = [&](const Case &c) {
+    return RankedTensorType::get(c.shape, c.elementType, encoding(c.encoding));
+  };
+  auto mustBe = [](StringRef op, StringRef which, StringRef text, Type type) {
+    std::string expected;
+    llvm::raw_string_ostream os(expected);
+    os << "'" << op << "' op " << which << " must be " << text
+       << " of any non-token type values, but got '" << type << "'\n";
+    return expected;
+  };
+
+  for (const Case &c : unfit) {
+    RankedTensorType bad = typeOf(c);
+    SCOPED_TRACE(c.encoding);
+    EXPECT_FALSE(isValidSparseTensorType(bad));
+    EXPECT_FALSE(hasFittingEncoding(bad));
+    Value badValue = valueOf(bad);
+    Value dense = valueOf(RankedTensorType::get(c.shape, c.elementType));
+    // Unfit source, then unfit result, of a conversion.
+    auto from =
+        ConvertOp::create(builder, loc, TypeRange{dense.getType()},
+                          ValueRange{badValue}, ArrayRef<NamedAttribute>{});
+    EXPECT_EQ(verifyMessages(from),
+              mustBe("kavra.convert", "operand #0", "ranked tensor", bad));
+    auto to = ConvertOp::create(builder, loc, bad, dense);
+    EXPECT_EQ(verifyMessages(to),
+              mustBe("kavra.convert", "result #0", "ranked tensor", bad));
+    auto view = ReinterpretMapOp::create(builder, loc, TypeRange{bad},
+                                         ValueRange{badValue},
+                                         ArrayRef<NamedAttribute>{});
+    EXPECT_EQ(verifyMessages(view), mustBe("kavra.reinterpret_map",
+                                           "operand #0", "sparse tensor", bad));
+    from->erase();
+    to->erase();
+    view->erase();
+  }
+
+  for (const Case &c : fit) {
+    RankedTensorType good = typeOf(c);
+    SCOPED_TRACE(c.encoding);
+    EXPECT_TRUE(isValidSparseTensorType(good));
+    EXPECT_TRUE(hasFittingEncoding(good));
+    Value dense = valueOf(RankedTensorType::get(c.shape, c.elementType));
+    auto to = ConvertOp::create(builder, loc, good, dense);
+    EXPECT_EQ(verifyMessages(to), "");
+    auto view = ReinterpretMapOp::create(builder, loc, TypeRange{good},
+                                         ValueRange{to.getDest()},
+                                         ArrayRef<NamedAttribute>{});
+    EXPECT_EQ(verifyMessages(view), "");
+  }
+
+  // Tensors without a kavra encoding pass the ranked-tensor constraints as
+  // before; only the sparse-tensor constraints need a kavra encoding.
+  Type plain = tensor({8, 8});
+  Type foreign =
+      RankedTensorType::get({8}, f32, builder.getStringAttr("other"));
+  for (Type type : {plain, foreign}) {
+    EXPECT_TRUE(hasFittingEncoding(type));
+    EXPECT_FALSE(isValidSparseTensorType(type));
+  }
+  EXPECT_TRUE(hasFittingEncoding(f32));
+  EXPECT_FALSE(isValidSparseTensorType(f32));
+  auto foreignConvert =
+      ConvertOp::create(builder, loc, foreign, valueOf(tensor({8})));
+  EXPECT_EQ(verifyMessages(foreignConvert), "");
 }
 
 using OpsDeathTest = OpsTest;

@@ -38,7 +38,7 @@ struct EncodingSpec {
   unsigned posWidth = 0;
   unsigned crdWidth = 0;
   bool withValues = false;
-  std::vector<int64_t> sliceOffsets; // one slice (offset, 4, 1) per entry
+  std::vector<int64_t> sliceOffsets = {}; // one slice (offset, 4, 1) per entry
 };
 
 class TypesTest : public ::testing::Test {

@@ -136,6 +136,19 @@ def KavraEncodingAttr : Kavra_Attr<"KavraEncoding", "encoding", [
     /// may have: 0 (the index type), 8, 16, 32 or 64.
     static bool isValidBitWidth(unsigned width);
 
+    /// Checks that a ranked tensor of shape `dimShape` and element type
+    /// `elementType` can carry this encoding: it is not a scalar, its rank
+    /// is the encoding's dimension rank, and the explicit and implicit values
+    /// have the element type, the implicit one being zero. The encoding's own
+    /// rules are not checked again. `verifyEncoding` is `verify` followed by
+    /// this.
+    ::llvm::LogicalResult verifyTensorFit(
+        ::llvm::ArrayRef<int64_t> dimShape, ::mlir::Type elementType,
+        ::llvm::function_ref<::mlir::InFlightDiagnostic()> emitError) const;
+
+    /// `verifyTensorFit` for `type`, without diagnostics.
+    bool fitsTensor(::mlir::RankedTensorType type) const;
+
     /// The pieces of the printed map, written by `print`.
     void printSymbols(::mlir::AffineMap &map,
                       ::mlir::AsmPrinter &printer) const;

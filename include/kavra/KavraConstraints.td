@@ -20,19 +20,26 @@ include "mlir/IR/OpBase.td"
 // Predicates
 //===----------------------------------------------------------------------===//
 
-// A ranked tensor whose encoding is a kavra encoding.
-def Kavra_IsSparseTensorPred : CPred<
-  "::llvm::isa<::mlir::RankedTensorType>($_self) && "
-  "::llvm::isa_and_nonnull<::mlir::kavra::KavraEncodingAttr>("
-  "::llvm::cast<::mlir::RankedTensorType>($_self).getEncoding())">;
+// Types read from bytecode are built without the encoding's tensor check, so
+// every tensor constraint also asks whether a kavra encoding fits the shape
+// and element type it is attached to. The constraint's own message is the
+// report; the check emits nothing.
+
+// A ranked tensor whose encoding is a kavra encoding that fits it.
+def Kavra_IsSparseTensorPred
+    : CPred<"::mlir::kavra::isValidSparseTensorType($_self)">;
 
 // The same, with dimension slices.
-def Kavra_IsSparseTensorSlicePred : CPred<
-  "::llvm::isa<::mlir::RankedTensorType>($_self) && "
-  "::llvm::isa_and_nonnull<::mlir::kavra::KavraEncodingAttr>("
-  "::llvm::cast<::mlir::RankedTensorType>($_self).getEncoding()) && "
+def Kavra_IsSparseTensorSlicePred : And<[Kavra_IsSparseTensorPred, CPred<
   "::llvm::cast<::mlir::kavra::KavraEncodingAttr>("
-  "::llvm::cast<::mlir::RankedTensorType>($_self).getEncoding()).isSlice()">;
+  "::llvm::cast<::mlir::RankedTensorType>($_self).getEncoding()).isSlice()">]>;
+
+// No encoding, an encoding of another kind, or a kavra encoding that fits.
+def Kavra_HasFittingEncodingPred
+    : CPred<"::mlir::kavra::hasFittingEncoding($_self)">;
+
+def Kavra_IsRankedTensorPred
+    : CPred<"::llvm::isa<::mlir::RankedTensorType>($_self)">;
 
 class Kavra_MemRefOfRank<Pred elementPred, int rank> : And<[
   CPred<"::llvm::isa<::mlir::MemRefType>($_self)">,
@@ -66,7 +73,7 @@ def AnyKavraTensorSlice : Type<Kavra_IsSparseTensorSlicePred,
     "::mlir::RankedTensorType">;
 
 def AnyNonTokenRankedTensor
-    : Type<CPred<"::llvm::isa<::mlir::RankedTensorType>($_self)">,
+    : Type<And<[Kavra_IsRankedTensorPred, Kavra_HasFittingEncodingPred]>,
            "ranked tensor of any non-token type values",
            "::mlir::RankedTensorType">;
 
@@ -77,29 +84,34 @@ defvar Kavra_TensorElementType =
     "::llvm::cast<::mlir::RankedTensorType>($_self).getElementType()";
 
 def IntOrIndexRankedTensor : Type<And<[
-    CPred<"::llvm::isa<::mlir::RankedTensorType>($_self)">,
+    Kavra_IsRankedTensorPred,
     SubstLeaves<"$_self", Kavra_TensorElementType,
-                Kavra_IsSignlessIntOrIndexPred>]>,
+                Kavra_IsSignlessIntOrIndexPred>,
+    Kavra_HasFittingEncodingPred]>,
     "ranked tensor of signless integer or index values",
     "::mlir::RankedTensorType">;
 
 def VariadicIntOrIndexRankedTensor : Variadic<IntOrIndexRankedTensor>;
 
-def AnyNonTokenTensor : Type<
+def AnyNonTokenTensor : Type<And<[
     CPred<"::llvm::isa<::mlir::RankedTensorType, "
           "::mlir::UnrankedTensorType>($_self)">,
+    Kavra_HasFittingEncodingPred]>,
     "tensor of any non-token type values", "::mlir::TensorType">;
 
-def AnyNonTokenType : Type<CPred<"true">, "any non-token type">;
+// Any type, but not a tensor whose kavra encoding does not fit it: values of
+// any type reach operations that look at them as tensors, too.
+def AnyNonTokenType : Type<Kavra_HasFittingEncodingPred, "any non-token type">;
 
 def VariadicNonTokenType : Variadic<AnyNonTokenType>;
 
 def ScalarLike : Type<Or<[
     Kavra_IsSignlessIntOrIndexPred,
-    And<[CPred<"::llvm::isa<::mlir::RankedTensorType>($_self)">,
+    And<[Kavra_IsRankedTensorPred,
          CPred<"::llvm::cast<::mlir::RankedTensorType>($_self).getRank() == 0">,
          SubstLeaves<"$_self", Kavra_TensorElementType,
-                     Kavra_IsSignlessIntOrIndexPred>]>]>,
+                     Kavra_IsSignlessIntOrIndexPred>,
+         Kavra_HasFittingEncodingPred]>]>,
     "scalar like">;
 
 def VariadicScalarLike : Variadic<ScalarLike>;

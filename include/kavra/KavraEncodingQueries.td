@@ -93,6 +93,20 @@ defvar KavraEncodingQueryDecls = [{
                  ::mlir::kavra::CrdTransDirectionKind dir) const;
 
   //===--------------------------------------------------------------------===//
+  // Coordinate translation
+  //===--------------------------------------------------------------------===//
+
+  /// Emits a `kavra.crd_translate` of `crds` in direction `dir` at the
+  /// builder's insertion point and returns its results: one index per level
+  /// (DimToLvl) or per dimension (LvlToDim). A null encoding translates
+  /// nothing and returns `crds`. The count of `crds` is left to the
+  /// operation's verifier. Defined beside the operation.
+  ::mlir::ValueRange
+  translateCrds(::mlir::OpBuilder &builder, ::mlir::Location loc,
+                ::mlir::ValueRange crds,
+                ::mlir::kavra::CrdTransDirectionKind dir) const;
+
+  //===--------------------------------------------------------------------===//
   // Changed copies (none of them is verified)
   //===--------------------------------------------------------------------===//
 

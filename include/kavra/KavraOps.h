@@ -7,6 +7,7 @@
 #ifndef KAVRA_KAVRAOPS_H
 #define KAVRA_KAVRAOPS_H
 
+#include "kavra/I64BitSet.h"
 #include "kavra/KavraAttrs.h"
 #include "kavra/KavraDialect.h"
 #include "kavra/KavraEnums.h"
@@ -19,10 +20,16 @@
 #include "mlir/IR/ImplicitLocOpBuilder.h"
 #include "mlir/IR/OpDefinition.h"
 #include "mlir/IR/OpImplementation.h"
+#include "mlir/Interfaces/ControlFlowInterfaces.h"
 #include "mlir/Interfaces/InferTypeOpInterface.h"
+#include "mlir/Interfaces/LoopLikeInterface.h"
 #include "mlir/Interfaces/SideEffectInterfaces.h"
 
 #define GET_OP_CLASSES
+// The generated declarations leave some parameters unused.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
 #include "kavra/KavraOps.h.inc"
+#pragma GCC diagnostic pop
 
 #endif // KAVRA_KAVRAOPS_H

@@ -27,5 +27,9 @@ include "kavra/KavraStorageOps.td"
 include "kavra/KavraBufferGrowthOps.td"
 include "kavra/KavraTensorOps.td"
 include "kavra/KavraTensorIOOps.td"
+include "kavra/KavraBufferOps.td"
+include "kavra/KavraRegionOps.td"
+include "kavra/KavraTensorQueryOps.td"
+include "kavra/KavraIterationOps.td"
 
 #endif // KAVRA_OPS_TD

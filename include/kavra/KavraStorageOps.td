@@ -123,4 +123,37 @@ def Kavra_ReorderCOOOp : Kavra_Op<"reorder_coo", [Pure]> {
   let hasVerifier = 1;
 }
 
+//===----------------------------------------------------------------------===//
+// Sorting
+//===----------------------------------------------------------------------===//
+
+def Kavra_SortOp : Kavra_Op<"sort"> {
+  let summary = "Sorts the entries held in one-dimensional buffers";
+  let description = [{
+    Sorts `n` entries of `xy` with the named algorithm. Each entry of `xy`
+    holds the keys, one per dimension of the permutation map `perm_map`,
+    then `ny` further values (none when `ny` is absent) that move with the
+    keys. Every buffer of `ys` holds one value per entry and is permuted
+    jointly with `xy`. Entries compare by their keys in the order that
+    `perm_map` gives.
+
+    ```mlir
+    kavra.sort hybrid_quick_sort %n, %xy jointly %v
+      {ny = 1 : index, perm_map = affine_map<(d0, d1) -> (d0, d1)>}
+      : memref<?xindex> jointly memref<?xf32>
+    ```
+  }];
+  let arguments = (ins IndexValue:$n,
+                       IntOrIndexMemRef1D:$xy,
+                       VariadicNonTokenMemRef1D:$ys,
+                       AnyAffineMapAttr:$perm_map,
+                       OptionalAttr<IndexIntegerAttr>:$ny,
+                       AnyKavraSortKindAttr:$algorithm);
+  let assemblyFormat = [{
+    $algorithm $n `,` $xy (`jointly` $ys^)? attr-dict `:` type($xy)
+    (`jointly` type($ys)^)?
+  }];
+  let hasVerifier = 1;
+}
+
 #endif // KAVRA_STORAGE_OPS_TD

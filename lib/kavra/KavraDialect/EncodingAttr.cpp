@@ -1,8 +1,8 @@
 //===- EncodingAttr.cpp - Sparse tensor encoding verification -------------===//
 //
-// The structural rules every encoding built through `getChecked` obeys, and
-// the check the framework runs when a ranked tensor type carries the
-// encoding.
+// The structural rules every encoding built through `getChecked` obeys, the
+// check the framework runs when a ranked tensor type carries the encoding,
+// and the part of it that the type constraints of operations repeat.
 //
 //===----------------------------------------------------------------------===//
 
@@ -156,23 +156,38 @@ static bool isZeroValue(Attribute value) {
   return true;
 }
 
+/// The type of a value of the encoding, null for an untyped attribute.
+static Type getValueType(Attribute value) {
+  // Type constraints run this in every operation verification: the numbers
+  // that the encoding's syntax gives are asked directly, and only other kinds
+  // through the interface, whose lookup costs more than the whole check.
+  if (auto f = dyn_cast<FloatAttr>(value))
+    return f.getType();
+  if (auto i = dyn_cast<IntegerAttr>(value))
+    return i.getType();
+  if (auto typed = dyn_cast<TypedAttr>(value))
+    return typed.getType();
+  return {};
+}
+
 /// Checks that a value of the encoding has the tensor's element type. An
-/// attribute without a type never matches.
+/// attribute without a type never matches. Fails also when `emitError` gives
+/// an empty diagnostic, which converts to success.
 static LogicalResult
 verifyValueType(function_ref<InFlightDiagnostic()> emitError, Attribute value,
                 StringRef which, Type elementType) {
-  auto typed = dyn_cast<TypedAttr>(value);
-  if (typed && typed.getType() == elementType)
+  Type type = getValueType(value);
+  if (type && type == elementType)
     return success();
   InFlightDiagnostic diag = emitError();
   diag << which
        << " value type mismatch between encoding and tensor element type: ";
-  if (typed)
-    diag << typed.getType();
+  if (type)
+    diag << type;
   else
     diag << "untyped " << value;
   diag << " != " << elementType;
-  return diag;
+  return failure();
 }
 
 LogicalResult KavraEncodingAttr::verifyEncoding(
@@ -182,14 +197,26 @@ LogicalResult KavraEncodingAttr::verifyEncoding(
                     getPosWidth(), getCrdWidth(), getExplicitVal(),
                     getImplicitVal(), getDimSlices())))
     return failure();
-  if (dimShape.empty())
-    return emitError() << "expected non-scalar sparse tensor";
+  return verifyTensorFit(dimShape, elementType, emitError);
+}
+
+LogicalResult KavraEncodingAttr::verifyTensorFit(
+    ArrayRef<int64_t> dimShape, Type elementType,
+    function_ref<InFlightDiagnostic()> emitError) const {
+  // Each failure is returned explicitly rather than converted from the
+  // diagnostic: the silent check of `fitsTensor` streams into an empty
+  // diagnostic, and an empty diagnostic converts to success.
+  if (dimShape.empty()) {
+    emitError() << "expected non-scalar sparse tensor";
+    return failure();
+  }
   const uint64_t dimRank =
       getDimToLvl() ? getDimToLvl().getNumDims() : getLvlTypes().size();
-  if (dimRank != dimShape.size())
-    return emitError()
-           << "dimension-rank mismatch between encoding and tensor shape: "
-           << dimRank << " != " << static_cast<uint64_t>(dimShape.size());
+  if (dimRank != dimShape.size()) {
+    emitError() << "dimension-rank mismatch between encoding and tensor shape: "
+                << dimRank << " != " << static_cast<uint64_t>(dimShape.size());
+    return failure();
+  }
   if (Attribute explicitVal = getExplicitVal())
     if (failed(
             verifyValueType(emitError, explicitVal, "explicit", elementType)))
@@ -198,8 +225,30 @@ LogicalResult KavraEncodingAttr::verifyEncoding(
     if (failed(
             verifyValueType(emitError, implicitVal, "implicit", elementType)))
       return failure();
-    if (!isZeroValue(implicitVal))
-      return emitError() << "implicit value must be zero";
+    if (!isZeroValue(implicitVal)) {
+      emitError() << "implicit value must be zero";
+      return failure();
+    }
   }
   return success();
+}
+
+bool KavraEncodingAttr::fitsTensor(RankedTensorType type) const {
+  // An empty diagnostic discards whatever is streamed into it, so the check
+  // reports nothing.
+  return succeeded(verifyTensorFit(type.getShape(), type.getElementType(),
+                                   [] { return InFlightDiagnostic(); }));
+}
+
+bool mlir::kavra::isValidSparseTensorType(Type type) {
+  auto tensor = dyn_cast<RankedTensorType>(type);
+  if (!tensor)
+    return false;
+  auto enc = dyn_cast_or_null<KavraEncodingAttr>(tensor.getEncoding());
+  return enc && enc.fitsTensor(tensor);
+}
+
+bool mlir::kavra::detail::hasFittingKavraEncoding(RankedTensorType type) {
+  auto enc = dyn_cast<KavraEncodingAttr>(type.getEncoding());
+  return !enc || enc.fitsTensor(type);
 }

@@ -36,8 +36,11 @@ void KavraDialect::initialize() {
       >();
   registerKavraDialectOperations(this);
   // The bufferization models live in another library, which attaches them.
-  declarePromisedInterfaces<bufferization::BufferizableOpInterface, ConvertOp,
-                            LoadOp, NewOp, NumberOfEntriesOp>();
+  declarePromisedInterfaces<bufferization::BufferizableOpInterface,
+                            ConcatenateOp, ConvertOp, LoadOp, NewOp,
+                            NumberOfEntriesOp, AssembleOp, DisassembleOp,
+                            ToCoordinatesBufferOp, ToCoordinatesOp,
+                            ToPositionsOp, ToValuesOp>();
 }
 
 Operation *KavraDialect::materializeConstant(OpBuilder &builder,

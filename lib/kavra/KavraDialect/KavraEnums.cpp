@@ -24,7 +24,11 @@ using namespace mlir::kavra;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #define GET_ATTRDEF_CLASSES
+// The generated definitions leave some parameters unused.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
 #include "kavra/KavraEnumAttrs.cpp.inc"
+#pragma GCC diagnostic pop
 #pragma GCC diagnostic pop
 
 void KavraDialect::registerEnumAttributes() {

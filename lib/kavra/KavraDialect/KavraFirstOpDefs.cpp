@@ -8,9 +8,15 @@
 
 #include "kavra/KavraOps.h"
 
+#include "../ir_detail/LevelRange.h"
+
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/DialectImplementation.h"
 #include "mlir/IR/OpImplementation.h"
 
 #define GET_OP_CLASSES
+// The generated definitions leave some parameters unused.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
 #include "kavra/KavraFirstOps.cpp.inc"
+#pragma GCC diagnostic pop

@@ -56,7 +56,11 @@ getNormalizedEncodingForSpecifier(KavraEncodingAttr enc) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #define GET_TYPEDEF_CLASSES
+// The generated definitions leave some parameters unused.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
 #include "kavra/KavraTypeDefs.cpp.inc"
+#pragma GCC diagnostic pop
 #pragma GCC diagnostic pop
 
 void KavraDialect::registerTypes() {
@@ -71,8 +75,8 @@ void KavraDialect::registerTypes() {
 //===----------------------------------------------------------------------===//
 
 LogicalResult
-StorageSpecifierType::verify(function_ref<InFlightDiagnostic()> emitError,
-                             KavraEncodingAttr encoding) {
+StorageSpecifierType::verify(function_ref<InFlightDiagnostic()> /*emitError*/,
+                             KavraEncodingAttr /*encoding*/) {
   return success();
 }
 
@@ -83,15 +87,16 @@ StorageSpecifierType::verify(function_ref<InFlightDiagnostic()> emitError,
 // The levels are not checked here: `kavra.extract_iteration_space` and the
 // text refuse an empty range, and passes may build any range they need.
 LogicalResult
-IterSpaceType::verify(function_ref<InFlightDiagnostic()> emitError,
-                      KavraEncodingAttr encoding, uint64_t loLvl,
-                      uint64_t hiLvl) {
+IterSpaceType::verify(function_ref<InFlightDiagnostic()> /*emitError*/,
+                      KavraEncodingAttr /*encoding*/, uint64_t /*loLvl*/,
+                      uint64_t /*hiLvl*/) {
   return success();
 }
 
-LogicalResult IteratorType::verify(function_ref<InFlightDiagnostic()> emitError,
-                                   KavraEncodingAttr encoding, uint64_t loLvl,
-                                   uint64_t hiLvl) {
+LogicalResult
+IteratorType::verify(function_ref<InFlightDiagnostic()> /*emitError*/,
+                     KavraEncodingAttr /*encoding*/, uint64_t /*loLvl*/,
+                     uint64_t /*hiLvl*/) {
   return success();
 }
 

@@ -1,0 +1,103 @@
+//===- KavraTensorQueryOps.td - Concatenation and queries --*- tablegen -*-===//
+//
+// Tensor-level operations that join tensors or ask about their storage:
+// concatenation, the size of one level and the translation of coordinates
+// between dimension and level space. Included from KavraOps.td.
+//
+//===----------------------------------------------------------------------===//
+
+#ifndef KAVRA_TENSOR_QUERY_OPS_TD
+#define KAVRA_TENSOR_QUERY_OPS_TD
+
+//===----------------------------------------------------------------------===//
+// Concatenation
+//===----------------------------------------------------------------------===//
+
+def Kavra_ConcatenateOp : Kavra_Op<"concatenate",
+    [Pure, DeclareOpInterfaceMethods<StageWithSortSparseOpInterface,
+                                     ["needsExtraSort"]>]> {
+  let summary = "Concatenates ranked tensors along one dimension";
+  let description = [{
+    Joins two or more ranked tensors of the same rank along `dimension`.
+    The inputs have static shapes that agree outside that dimension; a
+    static result extent along it is the sum of the input extents. Inputs
+    and result may be dense or sparse.
+
+    ```mlir
+    %c = kavra.concatenate %a, %b {dimension = 0 : index}
+       : tensor<2x4xf64, #CSR>, tensor<3x4xf64, #CSR> to tensor<5x4xf64, #CSR>
+    ```
+  }];
+  let arguments = (ins VariadicNonTokenRankedTensor:$inputs,
+                       DimensionAttr:$dimension);
+  let results = (outs AnyNonTokenRankedTensor:$result);
+  let assemblyFormat = [{
+    $inputs attr-dict `:` type($inputs) `to` type($result)
+  }];
+  let hasVerifier = 1;
+}
+
+//===----------------------------------------------------------------------===//
+// Level size
+//===----------------------------------------------------------------------===//
+
+def Kavra_LvlOp : Kavra_Op<"lvl", [ConditionallySpeculatable,
+                                   NoMemoryEffect]> {
+  let summary = "Yields the size of one storage level";
+  let description = [{
+    Yields the size of level `index` of a sparse tensor: the dimension
+    sizes carried through the encoding's dimension-to-level map. It folds to
+    a constant when the level and its size are known statically.
+
+    ```mlir
+    %n = kavra.lvl %t, %c1 : tensor<?x64xf32, #CSC>
+    ```
+  }];
+  let arguments = (ins AnyKavraTensor:$tensor, IndexValue:$index);
+  let results = (outs IndexValue:$result);
+  let assemblyFormat = "attr-dict $tensor `,` $index `:` type($tensor)";
+  let builders = [
+    // Materialises the level as an index constant ahead of the operation.
+    OpBuilder<(ins "::mlir::Value":$source, "int64_t":$index)>,
+    OpBuilder<(ins "::mlir::Value":$source, "::mlir::Value":$index)>
+  ];
+  let extraClassDeclaration = [{
+    /// The level number when it is a constant.
+    std::optional<int64_t> getConstantLvlIndex();
+
+    /// Only a constant level can be hoisted: another may be out of range.
+    ::mlir::Speculation::Speculatability getSpeculatability();
+  }];
+  let hasFolder = 1;
+  let hasVerifier = 1;
+}
+
+//===----------------------------------------------------------------------===//
+// Coordinate translation
+//===----------------------------------------------------------------------===//
+
+def Kavra_CrdTranslateOp : Kavra_Op<"crd_translate", [Pure]> {
+  let summary = "Translates coordinates between dimension and level space";
+  let description = [{
+    Translates one coordinate tuple through the maps of `encoder`: one index
+    per dimension into one per level (`dim_to_lvl`), or back
+    (`lvl_to_dim`). It folds when the map is trivial or a permutation, or
+    when it undoes a translation in the opposite direction.
+
+    ```mlir
+    %l:4 = kavra.crd_translate dim_to_lvl[%i, %j] as #BSR
+         : index, index, index, index
+    ```
+  }];
+  let arguments = (ins VariadicIndexValue:$inCrds,
+                       AnyCrdTransDirectionKindAttr:$direction,
+                       AnyKavraEncodingAttr:$encoder);
+  let results = (outs VariadicIndexValue:$outCrds);
+  let assemblyFormat = [{
+    $direction `[` $inCrds `]` `as` $encoder attr-dict `:` type($outCrds)
+  }];
+  let hasFolder = 1;
+  let hasVerifier = 1;
+}
+
+#endif // KAVRA_TENSOR_QUERY_OPS_TD

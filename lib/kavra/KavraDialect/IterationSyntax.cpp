@@ -1,0 +1,386 @@
+//===- IterationSyntax.cpp - text of kavra.iterate and kavra.coiterate ----===//
+//
+// The loops name the arguments of their bodies in a header (carried values
+// after "iter_args", coordinates after "at", iterators before "in" or after
+// "case"), so their regions are printed without entry-block argument lists.
+// Coordinates and case spaces are written as defined lists: entry k is an
+// SSA name when position k is present and "_" when it is not.
+//
+//===----------------------------------------------------------------------===//
+
+#include "kavra/KavraOps.h"
+
+#include "mlir/IR/Builders.h"
+#include "mlir/IR/OpImplementation.h"
+
+#include <limits>
+
+using namespace mlir;
+using namespace mlir::kavra;
+
+/// Reads a defined list under `delimiter` into `set` and `arguments`.
+static ParseResult
+parseOptionalDefinedList(OpAsmParser &parser, I64BitSet &set,
+                         SmallVectorImpl<OpAsmParser::Argument> &arguments,
+                         unsigned maxCount, AsmParser::Delimiter delimiter) {
+  unsigned count = 0;
+  bool tooWide = false;
+  ParseResult parsed = parser.parseCommaSeparatedList(delimiter, [&]() {
+    // Only entries read in full count.
+    unsigned pos = count;
+    if (succeeded(parser.parseOptionalKeyword("_"))) {
+      ++count;
+      return success();
+    }
+    OpAsmParser::Argument arg;
+    if (parser.parseArgument(arg))
+      return failure();
+    ++count;
+    // A set names positions 0 to 63 only; a name further on would be lost.
+    if (pos >= I64BitSet::kCapacity) {
+      tooWide = true;
+      return failure();
+    }
+    arguments.push_back(arg);
+    set.set(pos);
+    return success();
+  });
+
+  if (count > maxCount)
+    return parser.emitError(parser.getNameLoc(),
+                            "parsed more value than expected.");
+  if (tooWide)
+    return parser.emitError(parser.getNameLoc(),
+                            "only the first 64 entries of a list can be named");
+  if (failed(parsed))
+    return parser.emitError(
+        parser.getNameLoc(),
+        "expecting SSA value or \"_\" for level coordinates");
+  return success();
+}
+
+/// Reads the optional coordinate list `at(...)`, types its arguments as
+/// index, and records the used levels in `crdUsedLvls`.
+static ParseResult
+parseUsedCoordList(OpAsmParser &parser, OperationState &state,
+                   SmallVectorImpl<OpAsmParser::Argument> &coords) {
+  I64BitSet crdUsedLvls;
+  if (succeeded(parser.parseOptionalKeyword("at")) &&
+      parseOptionalDefinedList(parser, crdUsedLvls, coords,
+                               std::numeric_limits<unsigned>::max(),
+                               AsmParser::Delimiter::Paren))
+    return failure();
+
+  Builder &builder = parser.getBuilder();
+  for (OpAsmParser::Argument &coord : coords)
+    coord.type = builder.getIndexType();
+  state.addAttribute(
+      "crdUsedLvls",
+      builder.getIntegerAttr(builder.getI64Type(), crdUsedLvls.getBits()));
+  return success();
+}
+
+/// Writes positions 0 to `size` - 1: the next of `args` for a member of
+/// `set`, "_" for any other position. Writes nothing for the empty set.
+static void printOptionalDefinedList(OpAsmPrinter &printer, unsigned size,
+                                     Block::BlockArgListType args,
+                                     I64BitSet set) {
+  if (set.empty())
+    return;
+  auto nextArg = args.begin();
+  for (unsigned pos = 0; pos < size; ++pos) {
+    if (pos != 0)
+      printer << ", ";
+    // A block with fewer arguments than members (unverified) prints "_" for
+    // the members it lacks.
+    if (set.isSet(pos) && nextArg != args.end())
+      printer << *nextArg++;
+    else
+      printer << "_";
+  }
+}
+
+/// Writes `prefix(%arg = %init, ...)`, or nothing without initializers.
+static void printInitializationList(OpAsmPrinter &printer,
+                                    Block::BlockArgListType blockArgs,
+                                    ValueRange initializers,
+                                    StringRef prefix = "") {
+  if (initializers.empty())
+    return;
+  printer << prefix << '(';
+  llvm::interleaveComma(
+      llvm::zip(blockArgs, initializers), printer, [&](auto pair) {
+        printer << std::get<0>(pair) << " = " << std::get<1>(pair);
+      });
+  printer << ')';
+}
+
+/// Reads the optional `iter_args(...)` assignment list.
+static ParseResult
+parseOptionalIterArgs(OpAsmParser &parser, bool &hasIterArgs,
+                      SmallVectorImpl<OpAsmParser::Argument> &iterArgs,
+                      SmallVectorImpl<OpAsmParser::UnresolvedOperand> &inits) {
+  hasIterArgs = succeeded(parser.parseOptionalKeyword("iter_args"));
+  if (hasIterArgs && parser.parseAssignmentList(iterArgs, inits))
+    return failure();
+  return success();
+}
+
+/// Types the carried values with the result types and resolves their
+/// initial values into the operands.
+static ParseResult
+resolveIterArgs(OpAsmParser &parser, OperationState &state,
+                MutableArrayRef<OpAsmParser::Argument> iterArgs,
+                ArrayRef<OpAsmParser::UnresolvedOperand> inits,
+                ArrayRef<Type> resultTypes) {
+  if (iterArgs.size() != inits.size() || inits.size() != resultTypes.size())
+    return parser.emitError(
+        parser.getNameLoc(),
+        "mismatch in number of iteration arguments and return values");
+  for (auto [arg, init, type] : llvm::zip_equal(iterArgs, inits, resultTypes)) {
+    arg.type = type;
+    if (parser.resolveOperand(init, type, state.operands))
+      return failure();
+  }
+  return success();
+}
+
+//===----------------------------------------------------------------------===//
+// kavra.iterate
+//===----------------------------------------------------------------------===//
+
+ParseResult IterateOp::parse(OpAsmParser &parser, OperationState &state) {
+  SmallVector<OpAsmParser::Argument> iterators;
+  SmallVector<OpAsmParser::UnresolvedOperand> spaces;
+  SMLoc spacesLoc;
+  if (parser.parseArgumentList(iterators) || parser.parseKeyword("in"))
+    return failure();
+  spacesLoc = parser.getCurrentLocation();
+  if (parser.parseOperandList(spaces))
+    return failure();
+  if (iterators.size() != spaces.size())
+    return parser.emitError(
+        parser.getNameLoc(),
+        "mismatch in number of sparse iterators and sparse spaces");
+
+  SmallVector<OpAsmParser::Argument> coords;
+  if (parseUsedCoordList(parser, state, coords))
+    return failure();
+
+  bool hasIterArgs = false;
+  SmallVector<OpAsmParser::Argument> blockArgs;
+  SmallVector<OpAsmParser::UnresolvedOperand> inits;
+  if (parseOptionalIterArgs(parser, hasIterArgs, blockArgs, inits))
+    return failure();
+  unsigned numIterArgs = blockArgs.size();
+  blockArgs.append(coords);
+
+  SmallVector<Type> spaceTypes;
+  if (parser.parseColonTypeList(spaceTypes))
+    return failure();
+  if (spaceTypes.size() != spaces.size())
+    return parser.emitError(parser.getNameLoc(),
+                            "mismatch in number of iteration space operands "
+                            "and iteration space types");
+  for (auto [iterator, type] : llvm::zip_equal(iterators, spaceTypes)) {
+    auto spaceType = llvm::dyn_cast<IterSpaceType>(type);
+    if (!spaceType)
+      return parser.emitError(
+          parser.getNameLoc(),
+          "expected kavra.iter_space type for iteration space operands");
+    iterator.type = spaceType.getIteratorType();
+  }
+
+  SmallVector<Type> resultTypes;
+  if (hasIterArgs && parser.parseArrowTypeList(resultTypes))
+    return failure();
+  state.addTypes(resultTypes);
+
+  if (parser.resolveOperands(spaces, spaceTypes, spacesLoc, state.operands))
+    return failure();
+  if (hasIterArgs &&
+      resolveIterArgs(parser, state,
+                      MutableArrayRef(blockArgs).take_front(numIterArgs), inits,
+                      resultTypes))
+    return failure();
+
+  if (iterators.size() != 1)
+    return parser.emitError(parser.getNameLoc(),
+                            "expected only one iterator/iteration space");
+  blockArgs.append(iterators);
+
+  Region *body = state.addRegion();
+  if (parser.parseRegion(*body, blockArgs))
+    return failure();
+  IterateOp::ensureTerminator(*body, parser.getBuilder(), state.location);
+
+  return parser.parseOptionalAttrDict(state.attributes);
+}
+
+void IterateOp::print(OpAsmPrinter &printer) {
+  // Printing does not require a verified operation: a body without the
+  // iterator argument is written with the generic form of its arguments.
+  if (getRegion().empty() || getRegion().getArguments().empty()) {
+    printer.printGenericOp(getOperation(), /*printOpName=*/false);
+    return;
+  }
+  printer << " " << getIterator() << " in " << getIterSpace();
+  if (!getCrdUsedLvls().empty()) {
+    printer << " at(";
+    printOptionalDefinedList(printer, getSpaceDim(), getCrds(),
+                             getCrdUsedLvls());
+    printer << ")";
+  }
+  printInitializationList(printer, getRegionIterArgs(), getInitArgs(),
+                          " iter_args");
+  printer << " : " << getIterSpace().getType() << " ";
+  if (!getInitArgs().empty())
+    printer.printArrowTypeList(getInitArgs().getTypes());
+  printer << " ";
+  printer.printRegion(getRegion(), /*printEntryBlockArgs=*/false,
+                      /*printBlockTerminators=*/!getInitArgs().empty());
+  // Discardable attributes are read after the region; writing them there
+  // too keeps them through a round trip.
+  printer.printOptionalAttrDict((*this)->getAttrs(),
+                                {getCrdUsedLvlsAttrName()});
+}
+
+//===----------------------------------------------------------------------===//
+// kavra.coiterate
+//===----------------------------------------------------------------------===//
+
+ParseResult CoIterateOp::parse(OpAsmParser &parser, OperationState &state) {
+  SmallVector<OpAsmParser::UnresolvedOperand> spaces;
+  SMLoc spacesLoc = parser.getCurrentLocation();
+  if (parser.parseOperandList(spaces, AsmParser::Delimiter::Paren))
+    return failure();
+
+  SmallVector<OpAsmParser::Argument> coords;
+  if (parseUsedCoordList(parser, state, coords))
+    return failure();
+
+  bool hasIterArgs = false;
+  SmallVector<OpAsmParser::Argument> blockArgs;
+  SmallVector<OpAsmParser::UnresolvedOperand> inits;
+  if (parseOptionalIterArgs(parser, hasIterArgs, blockArgs, inits))
+    return failure();
+  unsigned numIterArgs = blockArgs.size();
+  blockArgs.append(coords);
+
+  SmallVector<Type> spaceTypes;
+  if (parser.parseColon() || parser.parseLParen() ||
+      parser.parseTypeList(spaceTypes) || parser.parseRParen())
+    return failure();
+  if (spaceTypes.size() != spaces.size())
+    return parser.emitError(parser.getNameLoc(),
+                            "mismatch in number of iteration space operands "
+                            "and iteration space types");
+
+  SmallVector<Type> resultTypes;
+  if (hasIterArgs && parser.parseArrowTypeList(resultTypes))
+    return failure();
+  state.addTypes(resultTypes);
+
+  if (parser.resolveOperands(spaces, spaceTypes, spacesLoc, state.operands))
+    return failure();
+  if (hasIterArgs &&
+      resolveIterArgs(parser, state,
+                      MutableArrayRef(blockArgs).take_front(numIterArgs), inits,
+                      resultTypes))
+    return failure();
+
+  Builder &builder = parser.getBuilder();
+  state.addAttribute(
+      "operandSegmentSizes",
+      builder.getDenseI32ArrayAttr({static_cast<int32_t>(spaces.size()),
+                                    static_cast<int32_t>(resultTypes.size())}));
+
+  SmallVector<Attribute> cases;
+  while (succeeded(parser.parseOptionalKeyword("case"))) {
+    I64BitSet caseSet;
+    SmallVector<OpAsmParser::Argument> iterators;
+    if (parseOptionalDefinedList(parser, caseSet, iterators, spaces.size(),
+                                 AsmParser::Delimiter::None))
+      return failure();
+    cases.push_back(
+        builder.getIntegerAttr(builder.getI64Type(), caseSet.getBits()));
+
+    // One iterator per member of the case, over the space at its position.
+    for (auto [iterator, pos] : llvm::zip_equal(iterators, caseSet.members())) {
+      auto spaceType = llvm::dyn_cast<IterSpaceType>(spaceTypes[pos]);
+      if (!spaceType)
+        return parser.emitError(
+            parser.getNameLoc(),
+            "expected kavra.iter_space type for iteration space operands");
+      iterator.type = spaceType.getIteratorType();
+    }
+
+    SmallVector<OpAsmParser::Argument> caseArgs(blockArgs);
+    caseArgs.append(iterators);
+    Region *caseRegion = state.addRegion();
+    if (parser.parseRegion(*caseRegion, caseArgs))
+      return failure();
+    CoIterateOp::ensureTerminator(*caseRegion, builder, state.location);
+  }
+  state.addAttribute("cases", builder.getArrayAttr(cases));
+
+  return parser.parseOptionalAttrDict(state.attributes);
+}
+
+void CoIterateOp::print(OpAsmPrinter &printer) {
+  printer << " (";
+  printer.printOperands(getIterSpaces());
+  printer << ")";
+
+  // The names of the carried values and coordinates, which every case
+  // shares, are taken from the first case.
+  Block::BlockArgListType firstArgs;
+  if (!getCaseRegions().empty())
+    firstArgs = getCaseRegions().front().getArguments();
+  unsigned numInits = getInitArgs().size();
+  Block::BlockArgListType iterArgs = firstArgs.take_front(numInits);
+  Block::BlockArgListType crds =
+      firstArgs.drop_front(std::min<size_t>(numInits, firstArgs.size()));
+
+  if (!getCrdUsedLvls().empty()) {
+    unsigned spaceDim = 0;
+    if (!getIterSpaces().empty())
+      if (auto spaceType =
+              llvm::dyn_cast<IterSpaceType>(getIterSpaces().front().getType()))
+        spaceDim = spaceType.getSpaceDim();
+    printer << " at(";
+    printOptionalDefinedList(printer, spaceDim, crds, getCrdUsedLvls());
+    printer << ")";
+  }
+  printInitializationList(printer, iterArgs, getInitArgs(), " iter_args");
+
+  printer << " : (";
+  llvm::interleaveComma(getIterSpaces().getTypes(), printer);
+  printer << ")";
+  if (!getInitArgs().empty())
+    printer.printArrowTypeList(getInitArgs().getTypes());
+
+  for (auto [idx, caseRegion] : llvm::enumerate(getCaseRegions())) {
+    printer.printNewline();
+    printer << "case ";
+    I64BitSet caseSet = getRegionDefinedSpace(idx);
+    Block::BlockArgListType args = caseRegion.getArguments();
+    // A case of no space would print no entry, which the case grammar
+    // does not read back; it is written as "_" for every space instead.
+    if (caseSet.empty()) {
+      llvm::interleaveComma(getIterSpaces(), printer,
+                            [&](Value) { printer << "_"; });
+    } else {
+      printOptionalDefinedList(
+          printer, getIterSpaces().size(),
+          args.take_back(std::min<size_t>(caseSet.count(), args.size())),
+          caseSet);
+    }
+    printer << " ";
+    printer.printRegion(caseRegion, /*printEntryBlockArgs=*/false,
+                        /*printBlockTerminators=*/!getInitArgs().empty());
+  }
+  printer.printOptionalAttrDict((*this)->getAttrs(),
+                                {getCrdUsedLvlsAttrName(), getCasesAttrName(),
+                                 getOperandSegmentSizesAttrName()});
+}

@@ -1,0 +1,142 @@
+//===- SemiringOps.cpp - kavra.binary, unary, reduce and select -----------===//
+//
+// The semiring operations only describe a computation; what can go wrong is
+// the shape of their regions. All of them share one check of a region's
+// entry block and terminator; kavra.binary adds its identity forms and
+// kavra.unary what its absent region may yield.
+//
+//===----------------------------------------------------------------------===//
+
+#include "kavra/KavraOps.h"
+
+#include "mlir/Dialect/Arith/IR/Arith.h"
+
+using namespace mlir;
+using namespace mlir::kavra;
+
+/// Checks a non-empty semiring region: its entry block takes exactly
+/// `inputTypes` and ends in a kavra.yield of one value of `outputType`.
+/// Messages name the region as `regionName` and carry no operation prefix.
+static LogicalResult verifyNumBlockArgs(Operation *op, Region &region,
+                                        StringRef regionName,
+                                        TypeRange inputTypes, Type outputType) {
+  Block &block = region.front();
+  if (block.getNumArguments() != inputTypes.size())
+    return op->emitError() << regionName << " region must have exactly "
+                           << inputTypes.size() << " arguments";
+
+  for (auto [i, arg] : llvm::enumerate(block.getArguments()))
+    if (arg.getType() != inputTypes[i])
+      return op->emitError() << regionName << " region argument " << (i + 1)
+                             << " type mismatch";
+
+  // The terminator's kind can only be asked once there may be one: the
+  // block may be empty or end in a registered non-terminator.
+  if (!block.mightHaveTerminator())
+    return op->emitError() << regionName
+                           << " region must end with a terminator";
+
+  auto yield = llvm::dyn_cast<YieldOp>(block.back());
+  if (!yield)
+    return op->emitError() << regionName << " region must end with kavra.yield";
+
+  if (yield.getNumOperands() != 1 ||
+      yield.getOperand(0).getType() != outputType)
+    return op->emitError() << regionName << " region yield type mismatch";
+
+  return success();
+}
+
+//===----------------------------------------------------------------------===//
+// BinaryOp
+//===----------------------------------------------------------------------===//
+
+LogicalResult BinaryOp::verify() {
+  Type xTp = getX().getType();
+  Type yTp = getY().getType();
+  Type outTp = getOutput().getType();
+
+  Region &overlap = getOverlapRegion();
+  if (!overlap.empty() &&
+      failed(verifyNumBlockArgs(*this, overlap, "overlap", {xTp, yTp}, outTp)))
+    return failure();
+
+  // An identity flag stands in place of its region. With both, the text
+  // would show only `identity` and lose the region that the case computes,
+  // so the two exclude each other.
+  Region &left = getLeftRegion();
+  if (!left.empty()) {
+    if (failed(verifyNumBlockArgs(*this, left, "left", xTp, outTp)))
+      return failure();
+    if (getLeftIdentity())
+      return emitError("left=identity cannot be combined with a left region");
+  } else if (getLeftIdentity() && xTp != outTp) {
+    return emitError("left=identity requires first argument to have the same "
+                     "type as the output");
+  }
+
+  Region &right = getRightRegion();
+  if (!right.empty()) {
+    if (failed(verifyNumBlockArgs(*this, right, "right", yTp, outTp)))
+      return failure();
+    if (getRightIdentity())
+      return emitError("right=identity cannot be combined with a right region");
+  } else if (getRightIdentity() && yTp != outTp) {
+    return emitError("right=identity requires second argument to have the "
+                     "same type as the output");
+  }
+
+  return success();
+}
+
+//===----------------------------------------------------------------------===//
+// UnaryOp
+//===----------------------------------------------------------------------===//
+
+LogicalResult UnaryOp::verify() {
+  Type outTp = getOutput().getType();
+
+  Region &present = getPresentRegion();
+  if (!present.empty() && failed(verifyNumBlockArgs(*this, present, "present",
+                                                    getX().getType(), outTp)))
+    return failure();
+
+  Region &absent = getAbsentRegion();
+  if (absent.empty())
+    return success();
+  if (failed(verifyNumBlockArgs(*this, absent, "absent", TypeRange(), outTp)))
+    return failure();
+
+  // The absent value stands for every missing entry at once, so it must not
+  // depend on anything computed per entry: neither the arguments of the
+  // block that holds this operation nor operations in that block or in the
+  // absent region itself. Constants are the same everywhere.
+  Block *absentBlock = &absent.front();
+  Block *parentBlock = (*this)->getBlock();
+  Value absentVal = llvm::cast<YieldOp>(absentBlock->back()).getOperand(0);
+  if (auto arg = llvm::dyn_cast<BlockArgument>(absentVal)) {
+    if (arg.getOwner() == parentBlock)
+      return emitError("absent region cannot yield linalg argument");
+  } else if (Operation *def = absentVal.getDefiningOp()) {
+    Block *defBlock = def->getBlock();
+    if (!llvm::isa<arith::ConstantOp>(def) &&
+        (defBlock == absentBlock || (parentBlock && defBlock == parentBlock)))
+      return emitError("absent region cannot yield locally computed value");
+  }
+  return success();
+}
+
+//===----------------------------------------------------------------------===//
+// ReduceOp and SelectOp
+//===----------------------------------------------------------------------===//
+
+LogicalResult ReduceOp::verify() {
+  Type tp = getX().getType();
+  return verifyNumBlockArgs(*this, getRegion(), "reduce", {tp, tp}, tp);
+}
+
+LogicalResult SelectOp::verify() {
+  Builder b(getContext());
+  return verifyNumBlockArgs(*this, getRegion(), "select", getX().getType(),
+                            b.getI1Type());
+}
