@@ -6,7 +6,8 @@ Two shapes of the same size:
             specifiers; half of the functions use an encoding of their own
             (block-sparse maps with distinct block sizes and widths, slices),
             the others one of a few shared encodings; the bodies mix arith
-            with kavra operations (storage specifier get/set, convert).
+            with kavra operations (storage specifier get/set, convert,
+            number_of_entries).
   baseline  the same functions with plain tensors and index values, and an
             arith operation in place of each kavra operation: only builtin,
             func and arith IR, the same number of operations per function.
@@ -47,8 +48,8 @@ def distinct_encoding(k):
     return text + " }"
 
 
-FUNC_LINES = 10   # lines of one function below
-FUNC_OPS = 7      # operations in its body besides the return
+FUNC_LINES = 11   # lines of one function below
+FUNC_OPS = 8      # operations in its body besides the return
 
 
 def kavra_function(n, enc):
@@ -63,7 +64,8 @@ def kavra_function(n, enc):
         "  %%2 = kavra.storage_specifier.set %%s val_mem_sz with %%1 : %s" % s,
         "  %%3 = kavra.storage_specifier.get %%2 lvl_sz at 0 : %s" % s,
         "  %%4 = kavra.convert %%t : %s to %s" % (t, csr),
-        "  %5 = arith.muli %3, %x : index",
+        "  %%6 = kavra.number_of_entries %%t : %s" % t,
+        "  %5 = arith.muli %3, %6 : index",
         "  return %%5, %%4 : index, %s" % csr,
         "}"])
 
@@ -78,7 +80,8 @@ def baseline_function(n):
         "  %2 = arith.subi %s, %1 : index",
         "  %3 = arith.addi %2, %c : index",
         "  %%4 = arith.addf %%t, %%t : %s" % t,
-        "  %5 = arith.muli %3, %x : index",
+        "  %6 = arith.subi %x, %c : index",
+        "  %5 = arith.muli %3, %6 : index",
         "  return %%5, %%4 : index, %s" % t,
         "}"])
 

@@ -31,9 +31,13 @@
 
 #include <cstring>
 #include <iostream>
+#include <map>
+#include <new>
 #include <string>
 #include <vector>
 
+#include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -123,19 +127,24 @@ bool blamesKavra(llvm::StringRef report, bool &hasStack) {
   return false;
 }
 
-/// The first framework frame of a crash report, for the summary.
+/// The first frame of a crash report in framework code, for the summary;
+/// the report's first line when it has none (a fatal error message).
 std::string topFrame(llvm::StringRef report) {
-  llvm::SmallVector<llvm::StringRef> lines;
+  static const llvm::Regex frame("^ *#[0-9]+ 0x[0-9a-f]+ (in )?(.*)$");
+  llvm::SmallVector<llvm::StringRef> lines, groups;
   report.split(lines, '\n');
   for (llvm::StringRef line : lines) {
-    size_t at = line.find(" in mlir::");
-    if (line.ltrim().starts_with("#") && at != llvm::StringRef::npos)
-      return line.substr(at + 4)
-          .take_until([](char c) { return c == '('; })
-          .rtrim()
-          .str();
+    if (frame.match(line, &groups) && groups[2].contains("mlir::")) {
+      llvm::StringRef name = groups[2];
+      name.consume_front("(anonymous namespace)::");
+      return name.take_until([](char c) { return c == '('; }).str();
+    }
   }
-  return report.take_front(120).str();
+  for (llvm::StringRef line : lines) {
+    if (line.contains("ERROR"))
+      return line.take_front(100).str();
+  }
+  return report.take_front(100).str();
 }
 
 class MalformedBytecode : public ::testing::TestWithParam<int> {
@@ -185,8 +194,10 @@ protected:
   void runIsolated(const std::string &blob, const std::vector<Damage> &all) {
     const size_t count = all.size();
     size_t next = 0;
-    unsigned frameworkCrashes = 0, unattributed = 0;
-    std::vector<std::string> frameworkFaults;
+    unsigned frameworkCrashes = 0, frameworkHangs = 0, unattributed = 0;
+    // Each distinct place of a framework crash, with the first copy that
+    // reached it.
+    std::map<std::string, std::string> frameworkFaults;
     char errPath[] = "/tmp/kavra-malformed-XXXXXX";
     int errFd = mkstemp(errPath);
     ASSERT_GE(errFd, 0);
@@ -208,9 +219,17 @@ protected:
           struct rlimit limit = {4ull << 30, 4ull << 30};
           setrlimit(RLIMIT_AS, &limit);
         }
+        // A read that takes longer than hangSeconds is a hang: the alarm
+        // aborts it, and the abort prints the stack that tells whose loop it
+        // is.
+        signal(SIGALRM, [](int) { abort(); });
+        // Out of memory under the limit below stops the child too, with its
+        // stack, instead of unwinding into the test framework.
+        std::set_new_handler([] { abort(); });
         for (size_t i = next; i < count; ++i) {
           if (write(fds[1], &i, sizeof(i)) != sizeof(i))
             _exit(4);
+          alarm(hangSeconds);
           std::string problem = check(all[i].apply(blob));
           if (!problem.empty()) {
             llvm::errs() << problem << "\n";
@@ -218,17 +237,32 @@ protected:
             _exit(3);
           }
         }
+        alarm(0);
         if (write(fds[1], &count, sizeof(count)) != sizeof(count))
           _exit(4);
         _exit(0);
       }
       close(fds[1]);
+      // The child's alarm stops a hung read; should the child not stop (its
+      // stack printing stuck), it is killed after a minute more.
       size_t last = next, index;
-      while (read(fds[0], &index, sizeof(index)) == sizeof(index))
+      bool stuck = false;
+      for (;;) {
+        struct pollfd wait = {fds[0], POLLIN, 0};
+        int ready = poll(&wait, 1, (hangSeconds + 60) * 1000);
+        if (ready == 0) {
+          stuck = true;
+          kill(pid, SIGKILL);
+          break;
+        }
+        if (ready < 0 || read(fds[0], &index, sizeof(index)) != sizeof(index))
+          break;
         last = index;
+      }
       close(fds[0]);
       int status = 0;
       ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      const bool hung = stuck;
       if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && last == count)
         break;
       ASSERT_LT(last, count);
@@ -238,8 +272,8 @@ protected:
           << what << ": " << err;
       bool hasStack = false;
       bool ours = blamesKavra(err, hasStack);
-      ASSERT_FALSE(ours) << what << ": the reader died (status " << status
-                         << ") in kavra code:\n"
+      ASSERT_FALSE(ours) << what << ": the reader " << (hung ? "hung" : "died")
+                         << " (status " << status << ") in kavra code:\n"
                          << err;
       // Without AddressSanitizer a corrupted heap can kill the process with
       // no stack to tell whose fault it is; the sanitizer build, which reads
@@ -253,26 +287,32 @@ protected:
         next = last + 1;
         continue;
       }
-      if (frameworkFaults.size() < 3)
-        frameworkFaults.push_back(what + ": " + topFrame(err));
-      ++frameworkCrashes;
+      std::string site = topFrame(err);
+      if (!frameworkFaults.count(site))
+        frameworkFaults[site] = what;
+      ++(hung ? frameworkHangs : frameworkCrashes);
       next = last + 1;
     }
     close(errFd);
     unlink(errPath);
     std::cout << count << " damaged copies read; " << frameworkCrashes
-              << " crashed inside the framework's bytecode reader";
+              << " crashed or hung (stopped after " << hangSeconds
+              << " s) inside the framework's bytecode reader";
+    if (frameworkHangs)
+      std::cout << ", " << frameworkHangs << " were killed without a stack";
     if (unattributed)
       std::cout << ", " << unattributed << " crashed with no stack";
     std::cout << "\n";
-    for (const std::string &fault : frameworkFaults)
-      std::cout << "  " << fault << "\n";
+    for (const auto &[site, what] : frameworkFaults)
+      std::cout << "  " << site << "  (first: " << what << ")\n";
   }
 
   static std::string readFile(const char *path) {
     auto buffer = llvm::MemoryBuffer::getFile(path);
     return buffer ? (*buffer)->getBuffer().str() : std::string();
   }
+
+  static constexpr unsigned hangSeconds = 5;
 
   MLIRContext context;
   ScopedDiagnosticHandler handler;
@@ -300,6 +340,14 @@ TEST_P(MalformedBytecode, TruncationsAndByteChanges) {
     if (version >= 0)
       writerConfig.setDesiredBytecodeVersion(version);
     ASSERT_TRUE(succeeded(writeBytecodeToFile(*module, os, writerConfig)));
+  }
+
+  // KAVRA_MALFORMED_DUMP=FILE writes the undamaged blob, to reproduce a
+  // finding with kavra-opt.
+  if (const char *dump = std::getenv("KAVRA_MALFORMED_DUMP")) {
+    std::error_code ec;
+    llvm::raw_fd_ostream os(dump, ec);
+    os << blob;
   }
 
   // The undamaged blob reads back to the same module.

@@ -61,6 +61,61 @@ func.func @ops(%s: !kavra.storage_specifier<#slice>, %a: tensor<8x8xf64, #csr>,
       tensor<5x3x2x3xf32, #dsdd>, tensor<8x8xf32, #ordered>
 }
 
+// CHECK-LABEL: func.func @storage_and_io
+// CHECK: kavra.push_back inbounds %{{.*}} : index, memref<?xf64>, f64, index
+// CHECK: kavra.expand %{{.*}} : tensor<8x8xf64, #[[CSR]]> to memref<?xf64>, memref<?xi1>, memref<?xindex>
+// CHECK: kavra.compress %{{.*}} into %{{.*}}[%{{.*}}]
+// CHECK: kavra.load %{{.*}} hasInserts : tensor<8x8xf64, #[[CSR]]>
+// CHECK: kavra.new %{{.*}} : i64 to tensor<?x?xf64, #[[CSR]]>
+// CHECK: kavra.out %{{.*}}, %{{.*}} : tensor<?x?xf64, #[[CSR]]>, memref<?xi8>
+// CHECK: kavra.print %{{.*}} : tensor<8x8xf64, #[[CSR]]>
+// CHECK: kavra.has_runtime_library
+// CHECK: kavra.number_of_entries %{{.*}} : tensor<8x8xf64, #[[CSR]]>
+func.func @storage_and_io(%sz: index, %buf: memref<?xf64>, %v: f64,
+                          %t: tensor<8x8xf64, #csr>, %s: i64, %m: memref<?xi8>)
+    -> (memref<?xf64>, index, tensor<8x8xf64, #csr>, i1, index) {
+  %b0, %s0 = kavra.push_back inbounds %sz, %buf, %v, %sz : index, memref<?xf64>, f64, index
+  %vals, %filled, %added, %count = kavra.expand %t
+      : tensor<8x8xf64, #csr> to memref<?xf64>, memref<?xi1>, memref<?xindex>
+  %r = kavra.compress %vals, %filled, %added, %count into %t[%sz]
+     : memref<?xf64>, memref<?xi1>, memref<?xindex>, tensor<8x8xf64, #csr>
+  %l = kavra.load %r hasInserts : tensor<8x8xf64, #csr>
+  %n = kavra.new %s : i64 to tensor<?x?xf64, #csr>
+  kavra.out %n, %m : tensor<?x?xf64, #csr>, memref<?xi8>
+  kavra.print %l : tensor<8x8xf64, #csr>
+  %h = kavra.has_runtime_library
+  %e = kavra.number_of_entries %l : tensor<8x8xf64, #csr>
+  return %b0, %s0, %l, %h, %e : memref<?xf64>, index, tensor<8x8xf64, #csr>, i1, index
+}
+
+// CHECK-LABEL: func.func @regions
+// CHECK: kavra.extract_iteration_space %{{.*}} lvls = 0 to 2
+// CHECK: kavra.iterate %{{.*}} in %{{.*}} at(%{{.*}}, _) iter_args(
+// CHECK: kavra.extract_value
+// CHECK: kavra.binary
+// CHECK: left = identity
+func.func @regions(%t: tensor<8x8xf64, #csr>, %a: f64, %b: f64, %x: index)
+    -> (index, f64) {
+  %s = kavra.extract_iteration_space %t lvls = 0 to 2
+     : tensor<8x8xf64, #csr> -> !kavra.iter_space<#csr, lvls = 0 to 2>
+  %r:2 = kavra.iterate %it in %s at(%c0, _) iter_args(%acc = %x, %f = %a)
+       : !kavra.iter_space<#csr, lvls = 0 to 2> -> (index, f64) {
+    %n = arith.addi %acc, %c0 : index
+    %v = kavra.extract_value %t at %it
+       : tensor<8x8xf64, #csr>, !kavra.iterator<#csr, lvls = 0 to 2>
+    kavra.yield %n, %v : index, f64
+  }
+  %0 = kavra.binary %r#1, %b : f64, f64 to f64
+    overlap = {
+    ^bb0(%p: f64, %q: f64):
+      %sum = arith.addf %p, %q : f64
+      kavra.yield %sum : f64
+    }
+    left = identity
+    right = {}
+  return %r#0, %0 : index, f64
+}
+
 // CHECK-LABEL: func.func private @iteration
 // CHECK-SAME: !kavra.iter_space<#[[CSR]], lvls = 0>
 // CHECK-SAME: !kavra.iter_space<#[[COO]], lvls = 1 to 3>
