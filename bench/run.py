@@ -2,23 +2,31 @@
 """Runs the kavra benchmarks and prints them as a table.
 
 Builds the release build (scripts/build.sh) and the parser micro-benchmark,
-generates a kavra module and a baseline module of the same shape (builtin,
-func and arith only) at each size, and measures with the same kavra-opt:
+generates at each size a kavra module, a baseline module of the same shape
+(builtin, func and arith only, with as many operations, types and
+attributes) and a plain module (as many operations, no attributes in the
+types), and measures them in turn with the same kavra-opt:
   parse+verify  the framework's "Parser" timer on the text (reading includes
                 verification)
   print         the "Output" timer writing text
   bc write      the "Output" timer writing bytecode
   bc read       the "Parser" timer reading that bytecode (and verifying)
   peak MB       the largest resident set of the runs on that module
-Each time is the best of --repeat runs. Then the ratios kavra/baseline per
-operation, the cost of each tenfold step in size (time and memory per step),
+Each time is the best of --repeat rounds, each round running every module
+once (so that a slow spell of the machine hits all of them). Then the ratios
+kavra/baseline per operation (the targets) and kavra/plain (for reference), the cost of each tenfold step in size (time and memory per step),
 and the encoding parser against the framework's affine map parser.
 
 Targets (recorded, not enforced): parse+verify and print at most 1.25x the
 baseline per operation; bytecode read at least twice as fast as text; ten
 times the input at most eleven times the time and memory.
 
+With --instructions SIZES, also the instructions that parse+verify and print
+execute at those sizes, counted by callgrind: the same ratios and scaling,
+free of the machine's noise (valgrind must be installed).
+
 Usage: bench/run.py [--build DIR] [--sizes 10000,100000,1000000] [--repeat 3]
+                    [--instructions 10000,100000]
 """
 
 import argparse
@@ -27,6 +35,7 @@ import os
 import subprocess
 import sys
 
+KINDS = ("kavra", "baseline", "plain")
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 
@@ -49,25 +58,72 @@ def run_timed(cmd):
     return timers, usage.ru_maxrss / 1024.0
 
 
-def measure(opt, src, work, repeat):
+def measure_once(opt, src, work, best):
+    """Runs the four steps on src once, keeping the best times in best."""
     bc = os.path.join(work, os.path.basename(src) + "bc")
     out = os.path.join(work, os.path.basename(src) + ".out")
-    best = {"parse": 1e30, "print": 1e30, "bcwrite": 1e30, "bcread": 1e30}
-    peak = 0.0
-    for _ in range(repeat):
-        t, rss = run_timed([opt, src, "-o", out])
-        best["parse"] = min(best["parse"], t["Parser"])
-        best["print"] = min(best["print"], t["Output"])
-        peak = max(peak, rss)
-        t, rss = run_timed([opt, src, "--emit-bytecode", "-o", bc])
-        best["bcwrite"] = min(best["bcwrite"], t["Output"])
-        peak = max(peak, rss)
-        t, rss = run_timed([opt, bc, "-o", os.devnull])
-        best["bcread"] = min(best["bcread"], t["Parser"])
-        peak = max(peak, rss)
-    best["peak"] = peak
+    steps = [([src, "-o", out], {"parse": "Parser", "print": "Output"}),
+             ([src, "--emit-bytecode", "-o", bc], {"bcwrite": "Output"}),
+             ([bc, "-o", os.devnull], {"bcread": "Parser"})]
+    for args, timers in steps:
+        t, rss = run_timed([opt] + args)
+        for key, timer in timers.items():
+            best[key] = min(best.get(key, 1e30), t[timer])
+        best["peak"] = max(best.get("peak", 0.0), rss)
     os.remove(out)
-    return best
+
+
+# The callgrind toggles that count the instructions of one step.
+INSTRUCTION_STEPS = (("parse", "mlir::parseSourceFileForTool*"),
+                     ("print", "mlir::Operation::print*"))
+
+
+def count_instructions(opt, src):
+    """Instructions executed by parse+verify and by print of src (one thread,
+    under callgrind): a measure that the machine's load does not change."""
+    counts = {}
+    for step, toggle in INSTRUCTION_STEPS:
+        proc = subprocess.run(
+            ["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
+             "--collect-atstart=no", "--toggle-collect=" + toggle, opt, src,
+             "-o", os.devnull, "--mlir-disable-threading"],
+            check=True, capture_output=True, text=True)
+        collected = [l for l in proc.stderr.splitlines() if "Collected" in l]
+        counts[step] = int(collected[-1].split()[-1])
+    return counts
+
+
+def report_instructions(opt, work, sizes):
+    print()
+    print("Instructions (callgrind, one thread; wall times above move with the "
+          "machine's load, these do not):")
+    print("| size | module | parse+verify | print | per op vs baseline "
+          "(parse, print) |")
+    print("|---|---|---|---|---|")
+    counted = {}
+    for size in sizes:
+        for kind in KINDS:
+            src = os.path.join(work, "ir-%s-%d.mlir" % (kind, size))
+            info = json.loads(subprocess.run(
+                [sys.executable, os.path.join(HERE, "generate.py"), "--kind",
+                 kind, "--lines", str(size), "-o", src],
+                check=True, capture_output=True).stdout)
+            counted[(kind, size)] = dict(count_instructions(opt, src), **info)
+            os.remove(src)
+        b = counted[("baseline", size)]
+        for kind in KINDS:
+            r = counted[(kind, size)]
+            rel = [(r[c] / r["operations"]) / (b[c] / b["operations"])
+                   for c in ("parse", "print")]
+            print("| %d | %s | %d | %d | %.2f, %.2f |" % (
+                size, kind, r["parse"], r["print"], rel[0], rel[1]))
+    for lo, hi in zip(sizes, sizes[1:]):
+        print("%d -> %d lines, instructions: %s" % (lo, hi, "; ".join(
+            "%s parse %.2fx print %.2fx" % (
+                kind,
+                counted[(kind, hi)]["parse"] / counted[(kind, lo)]["parse"],
+                counted[(kind, hi)]["print"] / counted[(kind, lo)]["print"])
+            for kind in KINDS)))
 
 
 def main():
@@ -77,6 +133,9 @@ def main():
     ap.add_argument("--repeat", type=int, default=3)
     ap.add_argument("--no-build", action="store_true",
                     help="use the build as it is")
+    ap.add_argument("--instructions", default="",
+                    help="also count instructions with callgrind at these "
+                    "sizes (e.g. 10000,100000)")
     args = ap.parse_args()
     build = os.path.abspath(args.build)
     if not args.no_build:
@@ -92,15 +151,18 @@ def main():
     sizes = [int(s) for s in args.sizes.split(",")]
     results = {}
     for size in sizes:
-        for kind in ("kavra", "baseline"):
-            src = os.path.join(work, "%s-%d.mlir" % (kind, size))
+        srcs = {}
+        for kind in KINDS:
+            srcs[kind] = os.path.join(work, "%s-%d.mlir" % (kind, size))
             counts = json.loads(subprocess.run(
                 [sys.executable, os.path.join(HERE, "generate.py"), "--kind",
-                 kind, "--lines", str(size), "-o", src],
+                 kind, "--lines", str(size), "-o", srcs[kind]],
                 check=True, capture_output=True).stdout)
-            r = measure(opt, src, work, args.repeat)
-            r.update(counts)
-            results[(kind, size)] = r
+            results[(kind, size)] = dict(counts)
+        for _ in range(args.repeat):
+            for kind in KINDS:
+                measure_once(opt, srcs[kind], work, results[(kind, size)])
+        for src in srcs.values():
             os.remove(src)
             os.remove(os.path.join(work, os.path.basename(src) + "bc"))
 
@@ -109,25 +171,36 @@ def main():
           "bc write s | bc read s | peak MB |")
     print("|---|---|---|---|---|---|---|---|---|")
     for size in sizes:
-        for kind in ("kavra", "baseline"):
+        for kind in KINDS:
             r = results[(kind, size)]
             print("| %d | %s | %d | %d | %s | %.1f |" % (
                 size, kind, r["lines"], r["operations"],
                 " | ".join("%.4f" % r[c] for c in cols), r["peak"]))
 
+    per = lambda r, c: r[c] / r["operations"]
+    for against, targets in (("baseline", True), ("plain", False)):
+        print()
+        print("kavra/%s per operation%s:" % (
+            against, "" if targets else
+            " (for reference: the plain module has no attributes in its types)"))
+        print("| size | parse+verify%s | print%s | bc write | "
+              "peak MB |" % ((" (<= 1.25)",) * 2 if targets else ("", "")))
+        print("|---|---|---|---|---|")
+        for size in sizes:
+            k, b = results[("kavra", size)], results[(against, size)]
+            print("| %d | %s |" % (size, " | ".join(
+                "%.2f" % (per(k, c) / per(b, c))
+                for c in ("parse", "print", "bcwrite", "peak"))))
+
     print()
-    print("| size | parse+verify kavra/baseline per op (<= 1.25) | "
-          "print per op (<= 1.25) | bc write per op | "
-          "kavra text parse / bc read (>= 2) | peak MB per op |")
-    print("|---|---|---|---|---|---|")
+    print("Text parse+verify over bytecode read of the same module (kavra: "
+          ">= 2; the others show what the framework reaches on its own IR):")
+    print("| size | %s |" % " | ".join(KINDS))
+    print("|---|---|---|---|")
     for size in sizes:
-        k, b = results[("kavra", size)], results[("baseline", size)]
-        per = lambda r, c: r[c] / r["operations"]
-        print("| %d | %.2f | %.2f | %.2f | %.2f | %.2f |" % (
-            size, per(k, "parse") / per(b, "parse"),
-            per(k, "print") / per(b, "print"),
-            per(k, "bcwrite") / per(b, "bcwrite"),
-            k["parse"] / k["bcread"], per(k, "peak") / per(b, "peak")))
+        print("| %d | %s |" % (size, " | ".join(
+            "%.2f" % (results[(kind, size)]["parse"] /
+                      results[(kind, size)]["bcread"]) for kind in KINDS)))
 
     print()
     print("Scaling of the kavra module (cost of the larger size over the "
@@ -151,6 +224,10 @@ def main():
                           (z["print"] / z["lines"]) / (a["print"] / a["lines"])))
     print("(peak memory includes the process's fixed start-up footprint, "
           "which dominates the smallest size)")
+
+    if args.instructions:
+        report_instructions(opt, work,
+                            [int(x) for x in args.instructions.split(",")])
 
     micro = json.loads(subprocess.run(
         [os.path.join(build, "bin", "kavra-bench-parser"), "20000"],

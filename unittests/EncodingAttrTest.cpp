@@ -568,6 +568,33 @@ TEST_F(AttrTest, TensorCheck) {
   }
 }
 
+TEST_F(AttrTest, TensorCheckOfAnUncheckedEncodingReportsEveryTime) {
+  // The tensor check remembers which encodings passed their own rules; an
+  // encoding that failed them is checked, and reported, again each time.
+  Type f32 = Float32Type::get(&context);
+  auto bad = KavraEncodingAttr::get(&context, {lt(LevelFormat::Dense)},
+                                    AffineMap(), AffineMap(), 12, 0,
+                                    Attribute(), Attribute());
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    messages.clear();
+    EXPECT_FALSE(RankedTensorType::getChecked(emitError(), {4}, f32, bad));
+    EXPECT_EQ(messages, std::vector<std::string>{
+                            "unexpected position bitwidth: 12"});
+  }
+
+  // An encoding that passed still has each tensor's fit checked.
+  auto good = KavraEncodingAttr::get(
+      &context, {lt(LevelFormat::Dense), lt(LevelFormat::Compressed)});
+  messages.clear();
+  EXPECT_TRUE(RankedTensorType::getChecked(emitError(), {4, 8}, f32, good));
+  EXPECT_FALSE(RankedTensorType::getChecked(emitError(), {4}, f32, good));
+  EXPECT_EQ(messages,
+            std::vector<std::string>{
+                "dimension-rank mismatch between encoding and tensor shape: "
+                "2 != 1"});
+}
+
 TEST_F(AttrTest, SubElements) {
   Type f32 = Float32Type::get(&context);
   Attribute one = FloatAttr::get(f32, 1.0);

@@ -128,6 +128,10 @@ AffineMap mlir::kavra::inverseBlockSparsity(AffineMap dimToLvl,
 AffineMap mlir::kavra::inferLvlToDim(AffineMap dimToLvl, MLIRContext *context) {
   if (!dimToLvl || dimToLvl.getNumSymbols() != 0)
     return {};
+  // The identity, the most common map, is its own inverse: answering with it
+  // saves building and uniquing the same map again on every check.
+  if (dimToLvl.isIdentity())
+    return dimToLvl;
   if (dimToLvl.isPermutation())
     return inversePermutation(dimToLvl);
   return inverseBlockSparsity(dimToLvl, context);
