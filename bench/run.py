@@ -78,18 +78,26 @@ INSTRUCTION_STEPS = (("parse", "mlir::parseSourceFileForTool*"),
                      ("print", "mlir::Operation::print*"))
 
 
+def callgrind(opt, src, toggle):
+    proc = subprocess.run(
+        ["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
+         "--collect-atstart=no", "--toggle-collect=" + toggle, opt, src,
+         "-o", os.devnull, "--mlir-disable-threading"],
+        check=True, capture_output=True, text=True)
+    collected = [l for l in proc.stderr.splitlines() if "Collected" in l]
+    return int(collected[-1].split()[-1])
+
+
 def count_instructions(opt, src):
-    """Instructions executed by parse+verify and by print of src (one thread,
-    under callgrind): a measure that the machine's load does not change."""
-    counts = {}
-    for step, toggle in INSTRUCTION_STEPS:
-        proc = subprocess.run(
-            ["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
-             "--collect-atstart=no", "--toggle-collect=" + toggle, opt, src,
-             "-o", os.devnull, "--mlir-disable-threading"],
-            check=True, capture_output=True, text=True)
-        collected = [l for l in proc.stderr.splitlines() if "Collected" in l]
-        counts[step] = int(collected[-1].split()[-1])
+    """Instructions executed by parse+verify and by print of src, and by
+    reading its bytecode (one thread, under callgrind): a measure that the
+    machine's load does not change."""
+    counts = {step: callgrind(opt, src, toggle)
+              for step, toggle in INSTRUCTION_STEPS}
+    bc = src + "bc"
+    subprocess.run([opt, src, "--emit-bytecode", "-o", bc], check=True)
+    counts["bcread"] = callgrind(opt, bc, INSTRUCTION_STEPS[0][1])
+    os.remove(bc)
     return counts
 
 
@@ -97,9 +105,9 @@ def report_instructions(opt, work, sizes):
     print()
     print("Instructions (callgrind, one thread; wall times above move with the "
           "machine's load, these do not):")
-    print("| size | module | parse+verify | print | per op vs baseline "
-          "(parse, print) |")
-    print("|---|---|---|---|---|")
+    print("| size | module | parse+verify | print | bc read | per op vs "
+          "baseline (parse, print) | text parse / bc read |")
+    print("|---|---|---|---|---|---|---|")
     counted = {}
     for size in sizes:
         for kind in KINDS:
@@ -115,8 +123,9 @@ def report_instructions(opt, work, sizes):
             r = counted[(kind, size)]
             rel = [(r[c] / r["operations"]) / (b[c] / b["operations"])
                    for c in ("parse", "print")]
-            print("| %d | %s | %d | %d | %.2f, %.2f |" % (
-                size, kind, r["parse"], r["print"], rel[0], rel[1]))
+            print("| %d | %s | %d | %d | %d | %.2f, %.2f | %.2f |" % (
+                size, kind, r["parse"], r["print"], r["bcread"], rel[0],
+                rel[1], r["parse"] / r["bcread"]))
     for lo, hi in zip(sizes, sizes[1:]):
         print("%d -> %d lines, instructions: %s" % (lo, hi, "; ".join(
             "%s parse %.2fx print %.2fx" % (
