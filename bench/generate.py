@@ -92,56 +92,58 @@ FUNC_LINES = 11   # lines of one function below
 FUNC_OPS = 8      # operations in its body besides the return
 
 
+def function(n, t, s, result, body):
+    """Function n: arguments of types t, s and index, results index and
+    result; its constant, the seven operations of body, and the return of %5
+    and %4."""
+    return "\n".join(
+        ["func.func @f%d(%%t: %s, %%s: %s, %%x: index) -> (index, %s) {" %
+         (n, t, s, result),
+         "  %%c = arith.constant %d : index" % n] +
+        ["  " + line for line in body] +
+        ["  return %%5, %%4 : index, %s" % result, "}"])
+
+
 def kavra_function(n, enc):
     t = "tensor<%s, #%s>" % (SHAPE, enc)
     s = "!kavra.storage_specifier<#%s>" % enc
     csr = "tensor<%s, #shared0>" % SHAPE
-    return "\n".join([
-        "func.func @f%d(%%t: %s, %%s: %s, %%x: index) -> (index, %s) {" % (n, t, s, csr),
-        "  %%c = arith.constant %d : index" % n,
-        "  %%0 = kavra.storage_specifier.get %%s lvl_sz at 1 : %s" % s,
-        "  %1 = arith.addi %0, %c : index",
-        "  %%2 = kavra.storage_specifier.set %%s val_mem_sz with %%1 : %s" % s,
-        "  %%3 = kavra.storage_specifier.get %%2 lvl_sz at 0 : %s" % s,
-        "  %%4 = kavra.convert %%t : %s to %s" % (t, csr),
-        "  %%6 = kavra.number_of_entries %%t : %s" % t,
-        "  %5 = arith.muli %3, %6 : index",
-        "  return %%5, %%4 : index, %s" % csr,
-        "}"])
+    return function(n, t, s, csr, [
+        "%%0 = kavra.storage_specifier.get %%s lvl_sz at 1 : %s" % s,
+        "%1 = arith.addi %0, %c : index",
+        "%%2 = kavra.storage_specifier.set %%s val_mem_sz with %%1 : %s" % s,
+        "%%3 = kavra.storage_specifier.get %%2 lvl_sz at 0 : %s" % s,
+        "%%4 = kavra.convert %%t : %s to %s" % (t, csr),
+        "%%6 = kavra.number_of_entries %%t : %s" % t,
+        "%5 = arith.muli %3, %6 : index"])
 
 
 def baseline_function(n, enc):
+    # Each kavra operation becomes an arith operation that names the same
+    # types: the specifier's for get and set, the two tensors' for convert.
     t = "tensor<%s, #%s>" % (SHAPE, enc)
     s = "tensor<4xindex, #%s>" % enc
     r = "tensor<%s, #%s>" % (SHAPE.replace("f64", "i64"), enc)
-    return "\n".join([
-        "func.func @f%d(%%t: %s, %%s: %s, %%x: index) -> (index, %s) {" % (n, t, s, r),
-        "  %%c = arith.constant %d : index" % n,
-        "  %%0 = arith.addi %%s, %%s : %s" % s,
-        "  %1 = arith.addi %x, %c : index",
-        "  %%2 = arith.subi %%0, %%s : %s" % s,
-        "  %%3 = arith.muli %%2, %%s : %s" % s,
-        "  %%4 = arith.bitcast %%t : %s to %s" % (t, r),
-        "  %%6 = arith.negf %%t : %s" % t,
-        "  %5 = arith.muli %1, %x : index",
-        "  return %%5, %%4 : index, %s" % r,
-        "}"])
+    return function(n, t, s, r, [
+        "%%0 = arith.addi %%s, %%s : %s" % s,
+        "%1 = arith.addi %x, %c : index",
+        "%%2 = arith.subi %%0, %%s : %s" % s,
+        "%%3 = arith.muli %%2, %%s : %s" % s,
+        "%%4 = arith.bitcast %%t : %s to %s" % (t, r),
+        "%%6 = arith.negf %%t : %s" % t,
+        "%5 = arith.muli %1, %x : index"])
 
 
 def plain_function(n):
     t = "tensor<%s>" % SHAPE
-    return "\n".join([
-        "func.func @f%d(%%t: %s, %%s: index, %%x: index) -> (index, %s) {" % (n, t, t),
-        "  %%c = arith.constant %d : index" % n,
-        "  %0 = arith.addi %s, %c : index",
-        "  %1 = arith.addi %0, %c : index",
-        "  %2 = arith.subi %s, %1 : index",
-        "  %3 = arith.addi %2, %c : index",
-        "  %%4 = arith.addf %%t, %%t : %s" % t,
-        "  %6 = arith.subi %x, %c : index",
-        "  %5 = arith.muli %3, %6 : index",
-        "  return %%5, %%4 : index, %s" % t,
-        "}"])
+    return function(n, t, "index", t, [
+        "%0 = arith.addi %s, %c : index",
+        "%1 = arith.addi %0, %c : index",
+        "%2 = arith.subi %s, %1 : index",
+        "%3 = arith.addi %2, %c : index",
+        "%%4 = arith.addf %%t, %%t : %s" % t,
+        "%6 = arith.subi %x, %c : index",
+        "%5 = arith.muli %3, %6 : index"])
 
 
 def main():
