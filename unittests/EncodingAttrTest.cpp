@@ -569,8 +569,8 @@ TEST_F(AttrTest, TensorCheck) {
 }
 
 TEST_F(AttrTest, TensorCheckOfAnUncheckedEncodingReportsEveryTime) {
-  // The tensor check remembers which encodings passed their own rules; an
-  // encoding that failed them is checked, and reported, again each time.
+  // The tensor check keeps nothing from one tensor type to the next: an
+  // encoding that fails its own rules is reported on every type built with it.
   Type f32 = Float32Type::get(&context);
   auto bad = KavraEncodingAttr::get(&context, {lt(LevelFormat::Dense)},
                                     AffineMap(), AffineMap(), 12, 0,
@@ -583,7 +583,7 @@ TEST_F(AttrTest, TensorCheckOfAnUncheckedEncodingReportsEveryTime) {
                             "unexpected position bitwidth: 12"});
   }
 
-  // An encoding that passed still has each tensor's fit checked.
+  // One that passes them still has each tensor's fit checked.
   auto good = KavraEncodingAttr::get(
       &context, {lt(LevelFormat::Dense), lt(LevelFormat::Compressed)});
   messages.clear();
