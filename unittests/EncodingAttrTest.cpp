@@ -572,15 +572,15 @@ TEST_F(AttrTest, TensorCheckOfAnUncheckedEncodingReportsEveryTime) {
   // The tensor check keeps nothing from one tensor type to the next: an
   // encoding that fails its own rules is reported on every type built with it.
   Type f32 = Float32Type::get(&context);
-  auto bad = KavraEncodingAttr::get(&context, {lt(LevelFormat::Dense)},
-                                    AffineMap(), AffineMap(), 12, 0,
-                                    Attribute(), Attribute());
+  auto bad =
+      KavraEncodingAttr::get(&context, {lt(LevelFormat::Dense)}, AffineMap(),
+                             AffineMap(), 12, 0, Attribute(), Attribute());
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     messages.clear();
     EXPECT_FALSE(RankedTensorType::getChecked(emitError(), {4}, f32, bad));
-    EXPECT_EQ(messages, std::vector<std::string>{
-                            "unexpected position bitwidth: 12"});
+    EXPECT_EQ(messages,
+              std::vector<std::string>{"unexpected position bitwidth: 12"});
   }
 
   // One that passes them still has each tensor's fit checked.
