@@ -58,6 +58,14 @@ def run_timed(cmd):
     return timers, usage.ru_maxrss / 1024.0
 
 
+def generate(kind, size, path):
+    """Writes the module of that kind and size; returns its counts."""
+    return json.loads(subprocess.run(
+        [sys.executable, os.path.join(HERE, "generate.py"), "--kind", kind,
+         "--lines", str(size), "-o", path],
+        check=True, capture_output=True).stdout)
+
+
 def measure_once(opt, src, work, best):
     """Runs the four steps on src once, keeping the best times in best."""
     bc = os.path.join(work, os.path.basename(src) + "bc")
@@ -112,10 +120,7 @@ def report_instructions(opt, work, sizes):
     for size in sizes:
         for kind in KINDS:
             src = os.path.join(work, "ir-%s-%d.mlir" % (kind, size))
-            info = json.loads(subprocess.run(
-                [sys.executable, os.path.join(HERE, "generate.py"), "--kind",
-                 kind, "--lines", str(size), "-o", src],
-                check=True, capture_output=True).stdout)
+            info = generate(kind, size, src)
             counted[(kind, size)] = dict(count_instructions(opt, src), **info)
             os.remove(src)
         b = counted[("baseline", size)]
@@ -163,11 +168,7 @@ def main():
         srcs = {}
         for kind in KINDS:
             srcs[kind] = os.path.join(work, "%s-%d.mlir" % (kind, size))
-            counts = json.loads(subprocess.run(
-                [sys.executable, os.path.join(HERE, "generate.py"), "--kind",
-                 kind, "--lines", str(size), "-o", srcs[kind]],
-                check=True, capture_output=True).stdout)
-            results[(kind, size)] = dict(counts)
+            results[(kind, size)] = generate(kind, size, srcs[kind])
         for _ in range(args.repeat):
             for kind in KINDS:
                 measure_once(opt, srcs[kind], work, results[(kind, size)])
