@@ -23,10 +23,6 @@ llvm::LogicalResult stageWithSortImpl(StageWithSortSparseOp op,
 } // namespace kavra
 } // namespace mlir
 
-// The generated declarations leave some parameters unused.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
 #include "kavra/KavraInterfaces.h.inc"
-#pragma GCC diagnostic pop
 
 #endif // KAVRA_KAVRAINTERFACES_H

@@ -26,10 +26,6 @@
 #include "mlir/Interfaces/SideEffectInterfaces.h"
 
 #define GET_OP_CLASSES
-// The generated declarations leave some parameters unused.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
 #include "kavra/KavraOps.h.inc"
-#pragma GCC diagnostic pop
 
 #endif // KAVRA_KAVRAOPS_H

@@ -16,7 +16,10 @@ using namespace mlir;
 using namespace mlir::kavra;
 
 // The dialect dispatches attribute mnemonics by hand, in a fixed order and
-// with its own messages, so the generated dispatch helpers stay unused.
+// with its own messages, so the generated dispatch helpers stay unused. The
+// generated file still defines them (static generatedAttributeParser and
+// generatedAttributePrinter), and g++ and clang both report them under -Wall
+// (-Wunused-function).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #define GET_ATTRDEF_CLASSES

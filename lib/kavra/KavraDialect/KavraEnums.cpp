@@ -20,15 +20,13 @@ using namespace mlir::kavra;
 #include "kavra/KavraEnums.cpp.inc"
 
 // The generated mnemonic dispatch is not used: the dialect tries all of its
-// mnemonics itself, in one fixed order.
+// mnemonics itself, in one fixed order. The generated file still defines it
+// (static generatedAttributeParser and generatedAttributePrinter), and g++
+// and clang both report it under -Wall (-Wunused-function).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #define GET_ATTRDEF_CLASSES
-// The generated definitions leave some parameters unused.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
 #include "kavra/KavraEnumAttrs.cpp.inc"
-#pragma GCC diagnostic pop
 #pragma GCC diagnostic pop
 
 void KavraDialect::registerEnumAttributes() {

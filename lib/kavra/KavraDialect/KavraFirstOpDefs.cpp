@@ -15,8 +15,4 @@
 #include "mlir/IR/OpImplementation.h"
 
 #define GET_OP_CLASSES
-// The generated definitions leave some parameters unused.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
 #include "kavra/KavraFirstOps.cpp.inc"
-#pragma GCC diagnostic pop

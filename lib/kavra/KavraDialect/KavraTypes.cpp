@@ -52,15 +52,13 @@ getNormalizedEncodingForSpecifier(KavraEncodingAttr enc) {
 }
 
 // The generated mnemonic dispatch is not used: the dialect tries all of its
-// mnemonics itself, in one fixed order.
+// mnemonics itself, in one fixed order. The generated file still defines it
+// (static generatedTypeParser and generatedTypePrinter), and g++ and clang
+// both report it under -Wall (-Wunused-function).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #define GET_TYPEDEF_CLASSES
-// The generated definitions leave some parameters unused.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
 #include "kavra/KavraTypeDefs.cpp.inc"
-#pragma GCC diagnostic pop
 #pragma GCC diagnostic pop
 
 void KavraDialect::registerTypes() {
