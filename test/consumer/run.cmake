@@ -1,16 +1,100 @@
-# Installs the build into a fresh prefix, builds the consumer project against
-# it and runs it.
+# Installs the build into a fresh prefix and checks what a host gets:
+#   1. the prefix holds the library, kavra-opt, the package files and an
+#      include tree of headers, generated declarations and .td files only;
+#   2. the host project here, configured with nothing but
+#      CMAKE_PREFIX_PATH=<prefix>, builds and its tests pass: the program
+#      and the installed kavra-opt, reached as Kavra::kavra-opt;
+#   3. the same host builds against the build tree as a package;
+#   4. a host that asks for another version, or that brings an MLIR of
+#      another major version, is refused with a message.
+#
+#   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DCXX=...
+#         -DBUILD_TYPE=... -P run.cmake
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
+
 function(run)
   execute_process(COMMAND ${ARGV} RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "failed (${rc}): ${ARGV}")
   endif()
 endfunction()
+
+# Configures, builds and tests the host project against one package
+# location, and checks that its Kavra::kavra-opt lies under `root`.
+function(consume name package_path root)
+  set(build ${WORK_DIR}/${name})
+  run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build}
+      -DCMAKE_BUILD_TYPE=${BUILD_TYPE} -DCMAKE_CXX_COMPILER=${CXX}
+      -DCMAKE_PREFIX_PATH=${package_path})
+  run(${CMAKE_COMMAND} --build ${build})
+  run(${CMAKE_CTEST_COMMAND} --test-dir ${build} --output-on-failure)
+  file(READ ${build}/kavra-opt-path.txt opt)
+  string(FIND "${opt}" "${root}/" at)
+  if(NOT at EQUAL 0)
+    message(FATAL_ERROR "${name}: Kavra::kavra-opt is ${opt}, not in ${root}")
+  endif()
+endfunction()
+
+# Configures the one-line project under refused/ and expects it to fail
+# with `expected` in its output.
+function(refuse name expected)
+  execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR}/refused
+      -B ${WORK_DIR}/${name} ${ARGN}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(rc EQUAL 0)
+    message(FATAL_ERROR "${name}: configuring succeeded:\n${out}")
+  endif()
+  string(REGEX REPLACE "[ \n]+" " " flat "${out}")
+  string(FIND "${flat}" "${expected}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${name}: no '${expected}' in:\n${out}")
+  endif()
+endfunction()
+
+# 1. The install.
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
-run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build
-    -DCMAKE_BUILD_TYPE=${BUILD_TYPE} -DCMAKE_CXX_COMPILER=${CXX}
-    -DCMAKE_PREFIX_PATH=${prefix} -DMLIR_DIR=${MLIR_DIR})
-run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
-run(${WORK_DIR}/build/kavra-consumer)
+foreach(file bin/kavra-opt lib/libKavraDialect.a include/kavra/Kavra.h
+             include/kavra/KavraOps.h.inc include/kavra/KavraOps.td
+             lib/cmake/Kavra/KavraConfig.cmake
+             lib/cmake/Kavra/KavraConfigVersion.cmake
+             lib/cmake/Kavra/KavraTargets.cmake)
+  if(NOT EXISTS ${prefix}/${file})
+    message(FATAL_ERROR "the install has no ${file}")
+  endif()
+endforeach()
+file(GLOB_RECURSE included RELATIVE ${prefix}/include
+     LIST_DIRECTORIES true ${prefix}/include/*)
+foreach(path IN LISTS included)
+  if(NOT IS_DIRECTORY ${prefix}/include/${path}
+     AND NOT path MATCHES "^kavra/[A-Za-z0-9]+\\.(h|h\\.inc|td)$")
+    message(FATAL_ERROR "the install ships include/${path}")
+  endif()
+  if(IS_DIRECTORY ${prefix}/include/${path} AND NOT path STREQUAL "kavra")
+    message(FATAL_ERROR "the install ships the directory include/${path}")
+  endif()
+  if(path MATCHES "Raw")
+    message(FATAL_ERROR "the install ships the unpatched include/${path}")
+  endif()
+endforeach()
+
+# 2. A host against the install.
+consume(installed ${prefix} ${prefix})
+
+# 3. The same host against the build tree.
+consume(build-tree ${BUILD_DIR} ${BUILD_DIR})
+
+# 4. Refusals: a version that is not 0.1.x, then an MLIR of major version
+# 21 (a stand-in configuration that comes first in CMAKE_PREFIX_PATH). The
+# first run, asking for 0.1, shows that the project itself configures.
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/refused -B ${WORK_DIR}/ask-0.1
+    -DCMAKE_PREFIX_PATH=${prefix} -DASK=0.1)
+refuse(ask-0.2 "compatible with requested version \"0.2\""
+  -DCMAKE_PREFIX_PATH=${prefix} -DASK=0.2)
+refuse(ask-1.0 "compatible with requested version \"1.0\""
+  -DCMAKE_PREFIX_PATH=${prefix} -DASK=1.0)
+set(fake ${WORK_DIR}/mlir-21)
+file(WRITE ${fake}/lib/cmake/mlir/MLIRConfig.cmake
+  "set(LLVM_VERSION_MAJOR 21)\nset(LLVM_PACKAGE_VERSION 21.1.0)\n")
+refuse(mlir-21 "Kavra 0.1.0 needs MLIR 22, but the MLIR found in ${fake}/lib/cmake/mlir is version 21.1.0"
+  "-DCMAKE_PREFIX_PATH=${fake}\;${prefix}" -DASK=0.1)

@@ -1,0 +1,4 @@
+// The umbrella header as the first and only include of a translation unit:
+// it must compile on its own, and what it brings into a host's code must
+// add no static initialiser there.
+#include "kavra/Kavra.h"
