@@ -23,6 +23,13 @@ llvm::LogicalResult stageWithSortImpl(StageWithSortSparseOp op,
 } // namespace kavra
 } // namespace mlir
 
+// This project builds with the framework's -Wno-unused-parameter, but a host
+// that adds it with add_subdirectory and compiles with plain -Wextra sees
+// this header as a non-system one: the generated interface models leave
+// `impl` unused, which clang reports.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
 #include "kavra/KavraInterfaces.h.inc"
+#pragma GCC diagnostic pop
 
 #endif // KAVRA_KAVRAINTERFACES_H

@@ -25,7 +25,14 @@
 #include "mlir/Interfaces/LoopLikeInterface.h"
 #include "mlir/Interfaces/SideEffectInterfaces.h"
 
+// This project builds with the framework's -Wno-unused-parameter, but a host
+// that adds it with add_subdirectory and compiles with plain -Wextra sees
+// this header as a non-system one: the generated declarations leave
+// `odsOperandsSize` unused, which g++ and clang both report.
 #define GET_OP_CLASSES
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
 #include "kavra/KavraOps.h.inc"
+#pragma GCC diagnostic pop
 
 #endif // KAVRA_KAVRAOPS_H
