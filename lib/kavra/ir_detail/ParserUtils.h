@@ -46,6 +46,22 @@ inline ParseResult parseIdentifier(AsmParser &parser, SMLoc &loc,
   return *result;
 }
 
+/// Reads an integer when one follows, as `AsmParser::parseOptionalInteger`
+/// does, except for the keywords `true` and `false`: the framework reads them
+/// as the integers 1 (a one-bit 1, which is -1 when taken as signed) and 0,
+/// but where the text means a number they are none. A keyword reports
+/// `notInteger` at its start and fails; without an integer or keyword nothing
+/// is consumed and there is no result.
+template <typename IntT>
+OptionalParseResult parseOptionalIntegerLiteral(AsmParser &parser, IntT &result,
+                                                const Twine &notInteger) {
+  SMLoc loc = parser.getCurrentLocation();
+  if (succeeded(parser.parseOptionalKeyword("true")) ||
+      succeeded(parser.parseOptionalKeyword("false")))
+    return emitParseError(parser, loc, notInteger);
+  return parser.parseOptionalInteger(result);
+}
+
 /// Reports that `name` is not one of the words allowed at `loc`:
 /// `prefix` followed by the name.
 inline ParseResult emitUnknownName(AsmParser &parser, SMLoc loc,
