@@ -2,7 +2,8 @@
 //
 // The level-type reader and the dimension-level map reader both read names
 // and keywords and report where the offending text starts; the shared
-// steps live here.
+// steps live here, with the integer reading that the slice and level-range
+// readers use as well.
 //
 //===----------------------------------------------------------------------===//
 
