@@ -55,10 +55,11 @@ inline mlir::MLIRContext &nextContext() {
   return current->context;
 }
 
-inline std::string print(mlir::Operation *op) {
+inline std::string print(mlir::Operation *op,
+                         const mlir::OpPrintingFlags &flags = {}) {
   std::string text;
   llvm::raw_string_ostream os(text);
-  op->print(os);
+  op->print(os, flags);
   return text;
 }
 

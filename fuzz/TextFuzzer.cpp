@@ -1,7 +1,9 @@
 //===- TextFuzzer.cpp - Fuzz the textual form of kavra IR -----------------===//
 //
 // The input is read as a module. When it parses and verifies, its printed form
-// must parse again and print to the same text.
+// must parse again, print to the same text and be the same IR: written in the
+// generic form without aliases, which holds everything an operation has, the
+// module read back equals the input.
 //
 //===----------------------------------------------------------------------===//
 
@@ -33,5 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::string second = kavra_fuzz::print(*again);
   if (first != second)
     kavra_fuzz::fail("printing is not a fixed point", first, second);
+  // A printer that leaves something out can still be a fixed point.
+  OpPrintingFlags ir;
+  ir.printGenericOpForm().useLocalScope();
+  std::string original = kavra_fuzz::print(*module, ir);
+  std::string readBack = kavra_fuzz::print(*again, ir);
+  if (original != readBack)
+    kavra_fuzz::fail("printed form reads back to other IR", original, readBack);
   return 0;
 }

@@ -3,12 +3,16 @@
 
 For every chunk of every .mlir file under the test directory that is meant to
 verify, checks that
+  * the printed form reads back to the same IR: compared in the generic form
+    without aliases, which writes everything an operation holds, so that a
+    printer that leaves something out is caught;
   * printing is a fixed point: print(parse(print(parse(x)))) == print(parse(x));
   * the generic form (--mlir-print-op-generic) reads back to the same IR, and
     is itself a fixed point;
   * the form without aliases (--mlir-print-local-scope) reads back to the same
     IR;
-  * bytecode, at the current and at version 5, reads back to the same text;
+  * bytecode, at the current and at version 5, reads back to the same text
+    and the same IR;
   * the framework's own --verify-roundtrip accepts the chunk.
 
 Which chunks should verify:
@@ -109,7 +113,18 @@ def same(a, b, what_a, what_b):
 def check_chunk(kavra_opt, flags, text):
     src = text.encode()
     base = flags + ["-", "-o", "-"]
+    # ir(y) is y in the generic form without aliases, which writes everything
+    # an operation holds: what a custom printer leaves out shows up as a
+    # difference from ir(x) even when printing is a fixed point.
+    ir = base + ["--mlir-print-op-generic", "--mlir-print-local-scope"]
+    x_ir = opt(kavra_opt, ir, src, "generic local-scope print")
+
+    def same_ir(data, what):
+        same(x_ir, opt(kavra_opt, ir, data, "generic local-scope print of " +
+                       what), "ir(x)", "ir(%s)" % what)
+
     p1 = opt(kavra_opt, base, src, "parse and print")
+    same_ir(p1, "print(x)")
     p2 = opt(kavra_opt, base, p1, "re-parse of the printed form")
     same(p1, p2, "print(x)", "print(print(x))")
 
@@ -118,11 +133,13 @@ def check_chunk(kavra_opt, flags, text):
          "print(x)", "print(generic(x))")
     same(g1, opt(kavra_opt, base + ["--mlir-print-op-generic"], g1,
                  "generic re-print"), "generic(x)", "generic(generic(x))")
+    same_ir(g1, "generic(x)")
 
     l1 = opt(kavra_opt, base + ["--mlir-print-local-scope"], src,
              "local-scope print")
     same(p1, opt(kavra_opt, base, l1, "parse of the local-scope form"),
          "print(x)", "print(local_scope(x))")
+    same_ir(l1, "local_scope(x)")
 
     for version in (None, 5):
         extra = ["--emit-bytecode"]
@@ -133,6 +150,7 @@ def check_chunk(kavra_opt, flags, text):
         bc = opt(kavra_opt, base + extra, src, "%s write" % name)
         same(p1, opt(kavra_opt, base, bc, "%s read" % name),
              "print(x)", "print(%s(x))" % name)
+        same_ir(bc, "%s(x)" % name)
 
     opt(kavra_opt, base + ["--verify-roundtrip"], src, "--verify-roundtrip")
 

@@ -1,10 +1,11 @@
 //===- ConstraintsTest.cpp - Shared constraints that text cannot reach ----===//
 //
 // Operations built from C++ can hold what the textual parser refuses: tensor
-// types whose kavra encoding does not fit them (as bytecode builds them), and
-// integer properties of any width. The shared constraints must report the
-// first with their own texts, and the value accessors must read the second
-// without asking a wide integer for more than 64 bits.
+// types whose kavra encoding does not fit them (as bytecode builds them),
+// enumeration values that name no case, and integer properties of any width.
+// The shared constraints must report the first two with their own texts, and
+// the value accessors must read the last without asking a wide integer for
+// more than 64 bits.
 //
 //===----------------------------------------------------------------------===//
 
@@ -16,6 +17,7 @@
 #include "mlir/IR/Diagnostics.h"
 #include "mlir/IR/MLIRContext.h"
 #include "mlir/IR/Verifier.h"
+#include "mlir/Parser/Parser.h"
 #include "gtest/gtest.h"
 
 using namespace mlir;
@@ -143,6 +145,89 @@ TEST_F(ConstraintsTest, IntegerValuesAreTheLow64Bits) {
   for (const Case &c : cases) {
     get.setLevelAttr(c.stored);
     EXPECT_EQ(get.getLevel(), std::optional<uint64_t>(c.value));
+  }
+}
+
+// An enumeration attribute built in C++ can hold a number that names no
+// case: it has no keyword, so its operation could not be printed and read
+// back. The constraints refuse it with their own texts.
+TEST_F(ConstraintsTest, EnumerationValuesMustNameACase) {
+  OwningOpRef<ModuleOp> parsed = parseSourceString<ModuleOp>(
+      R"mlir(
+    #COO = #kavra.encoding<{ map = (i, j) -> (i : compressed(nonunique),
+                                              j : singleton) }>
+    #U = #kavra.encoding<{ map = (i, j) -> (i : compressed(nonunique,
+                           nonordered), j : singleton(nonordered)) }>
+    %n = "test.value"() : () -> index
+    %xy = "test.value"() : () -> memref<?xindex>
+    %u = "test.value"() : () -> tensor<8x8xf32, #U>
+    %s = "test.value"() : () -> !kavra.storage_specifier<#COO>
+    kavra.sort quick_sort %n, %xy {perm_map = affine_map<(d0) -> (d0)>}
+      : memref<?xindex>
+    %o = kavra.reorder_coo quick_sort %u
+      : tensor<8x8xf32, #U> to tensor<8x8xf32, #COO>
+    %g = kavra.storage_specifier.get %s lvl_sz at 1
+      : !kavra.storage_specifier<#COO>
+    %t = kavra.storage_specifier.set %s crd_mem_sz at 1 with %n
+      : !kavra.storage_specifier<#COO>
+    %l:2 = kavra.crd_translate dim_to_lvl[%n, %n] as #COO : index, index
+  )mlir",
+      &context);
+  ASSERT_TRUE(parsed);
+  ASSERT_TRUE(succeeded(verify(*parsed)));
+
+  Attribute badSort =
+      KavraSortKindAttr::get(&context, static_cast<KavraSortKind>(7));
+  Attribute badKind = StorageSpecifierKindAttr::get(
+      &context, static_cast<StorageSpecifierKind>(6));
+  Attribute badDirection = CrdTransDirectionKindAttr::get(
+      &context, static_cast<CrdTransDirectionKind>(2));
+  struct Case {
+    const char *op;
+    const char *property;
+    Attribute value;
+    const char *message;
+  };
+  const Case cases[] = {
+      {"kavra.sort", "algorithm", badSort,
+       "'kavra.sort' op attribute 'algorithm' failed to satisfy constraint: "
+       "sparse tensor sort algorithm"},
+      {"kavra.reorder_coo", "algorithm", badSort,
+       "'kavra.reorder_coo' op attribute 'algorithm' failed to satisfy "
+       "constraint: sparse tensor sort algorithm"},
+      {"kavra.storage_specifier.get", "specifierKind", badKind,
+       "'kavra.storage_specifier.get' op attribute 'specifierKind' failed to "
+       "satisfy constraint: sparse tensor storage specifier kind"},
+      {"kavra.storage_specifier.set", "specifierKind", badKind,
+       "'kavra.storage_specifier.set' op attribute 'specifierKind' failed to "
+       "satisfy constraint: sparse tensor storage specifier kind"},
+      {"kavra.crd_translate", "direction", badDirection,
+       "'kavra.crd_translate' op attribute 'direction' failed to satisfy "
+       "constraint: sparse tensor coordinate translation direction"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.op);
+    Operation *op = nullptr;
+    parsed->walk([&](Operation *candidate) {
+      if (candidate->getName().getStringRef() == c.op)
+        op = candidate;
+    });
+    ASSERT_TRUE(op);
+    Attribute good = op->getAttr(c.property);
+    ASSERT_TRUE(good);
+    op->setAttr(c.property, c.value);
+    ASSERT_EQ(op->getAttr(c.property), c.value);
+    std::string messages;
+    {
+      ScopedDiagnosticHandler handler(&context, [&](Diagnostic &diag) {
+        messages += diag.str();
+        messages += "\n";
+      });
+      EXPECT_TRUE(failed(verify(op)));
+    }
+    EXPECT_EQ(messages, std::string(c.message) + "\n");
+    op->setAttr(c.property, good);
+    EXPECT_TRUE(succeeded(verify(op)));
   }
 }
 

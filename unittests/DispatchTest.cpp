@@ -47,8 +47,9 @@ TEST(RegistrationTest, AttributesAndTypesAreRegisteredUnderTheirNames) {
     EXPECT_EQ(abstract->get().getTypeID(), id) << name;
     EXPECT_EQ(&abstract->get().getDialect(), dialect) << name;
   }
-  // Nothing else is loaded with the dialect.
-  EXPECT_EQ(context.getLoadedDialects().size(), 2u);
+  // Nothing else is loaded with the dialect but arith, whose constants it
+  // creates.
+  EXPECT_EQ(context.getLoadedDialects().size(), 3u);
 }
 
 } // namespace

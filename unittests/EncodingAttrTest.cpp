@@ -415,6 +415,54 @@ TEST_F(AttrTest, GetCheckedRunsTheVerifier) {
        0,
        0,
        "unexpected dimToLvl mapping from 3 to 2"},
+      // A dimension that no level uses cannot be recovered from the levels,
+      // whether the inverse is inferred or given.
+      {{kDense, kCompressed},
+       "(d0, d1) -> (d0 floordiv 2, d0 mod 2)",
+       "",
+       0,
+       0,
+       0,
+       "failed to infer lvlToDim from dimToLvl"},
+      {{kDense, kCompressed},
+       "(d0, d1) -> (d0 floordiv 2, d0 mod 2)",
+       "(d0, d1) -> (d0 * 2 + d1)",
+       0,
+       0,
+       0,
+       "failed to infer lvlToDim from dimToLvl"},
+      {{kDense, kDense, structured(2, 8)},
+       "(d0, d1, d2) -> (d0, d1 floordiv 4, d1 mod 4)",
+       "",
+       0,
+       0,
+       0,
+       "failed to infer lvlToDim from dimToLvl"},
+      // An earlier fault keeps its message.
+      {{kDense, kCompressed},
+       "(d0, d1) -> (d0 floordiv 2, d0 mod 2)",
+       "",
+       0,
+       0,
+       1,
+       "dimension-rank mismatch between dimSlices and dimToLvl: 1 != 2"},
+      // Without dimToLvl the dimensions are the levels: only the identity is
+      // their inverse.
+      {{kDense, kDense}, "", "(d0, d1) -> (d0, d1)", 0, 0, 0, nullptr},
+      {{kDense, kDense},
+       "",
+       "(d0, d1) -> (d0)",
+       0,
+       0,
+       0,
+       "expected lvlToDim to be an inverse of dimToLvl"},
+      {{kDense, kDense},
+       "",
+       "(d0, d1) -> (d1, d0)",
+       0,
+       0,
+       0,
+       "expected lvlToDim to be an inverse of dimToLvl"},
       // Slices.
       {{kDense, kCompressed}, "", "", 0, 0, 2, nullptr},
       {{kDense, kCompressed},
@@ -475,6 +523,15 @@ TEST_F(AttrTest, GetCheckedWithoutSlicesFillsInMapsFirst) {
       AffineMap(), 24u, 0u, Attribute(), Attribute()));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "unexpected position bitwidth: 24");
+  // The inferred inverse of a map that uses one dimension in no level gives
+  // no coordinate for it.
+  messages.clear();
+  EXPECT_FALSE(KavraEncodingAttr::getChecked(
+      emitError(), &context, ArrayRef<LevelType>(lvlTypes),
+      map("(d0, d1) -> (d0 floordiv 2, d0 mod 2)"), AffineMap(), 0u, 0u,
+      Attribute(), Attribute()));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "failed to infer lvlToDim from dimToLvl");
 }
 
 TEST_F(AttrTest, TensorCheck) {
@@ -548,6 +605,14 @@ TEST_F(AttrTest, TensorCheck) {
        {},
        f32,
        "unexpected position bitwidth: 12"},
+      // The unchecked builder infers what inverse there is for a map that
+      // uses one dimension in no level; the tensor check refuses it.
+      {KavraEncodingAttr::get(
+           &context, {lt(LevelFormat::Dense), lt(LevelFormat::Compressed)},
+           map("(d0, d1) -> (d0 floordiv 2, d0 mod 2)")),
+       {4, 8},
+       f32,
+       "failed to infer lvlToDim from dimToLvl"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.message ? c.message : "valid");

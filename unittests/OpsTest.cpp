@@ -135,16 +135,17 @@ TEST_F(OpsTest, StorageSpecifierOpsFromCreate) {
       {});
   EXPECT_EQ(fromProps.getSpecifierKind(), StorageSpecifierKind::PosMemSz);
 
-  // A kind outside the enumeration has no keyword: the format falls back to
-  // the full attribute.
+  // A kind outside the enumeration has no keyword: the verifier refuses it,
+  // and the format, printing it unverified, falls back to the full
+  // attribute.
   auto outside = GetStorageSpecifierOp::create(
       builder, loc, spec, static_cast<StorageSpecifierKind>(7),
       builder.getIndexAttr(0));
   std::string printed;
   llvm::raw_string_ostream os(printed);
-  // The kind passes the entry check; other operations of this module do not,
-  // so the printer is told not to verify them.
-  ASSERT_TRUE(succeeded(verify(outside)));
+  EXPECT_EQ(verifyMessages(outside),
+            "'kavra.storage_specifier.get' op attribute 'specifierKind' failed "
+            "to satisfy constraint: sparse tensor storage specifier kind\n");
   outside->print(os, OpPrintingFlags().assumeVerified());
   EXPECT_NE(printed.find("kavra.storage_specifier.get %"), std::string::npos);
   EXPECT_NE(printed.find(" #kavra<kind > at 0 :"), std::string::npos)

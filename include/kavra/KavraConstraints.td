@@ -250,10 +250,16 @@ def AnyAffineMapAttr
 
 // The enumeration attributes. Formats print them in their stripped form (the
 // bare keyword) and read them with the attribute's own parser, falling back
-// to a full attribute.
+// to a full attribute. The attribute class alone does not make a valid
+// value: C++ can build one that holds a number outside the enumeration,
+// which has no keyword to print and read back, so the value must name a
+// case too.
 class Kavra_EnumAttrConstraint<string attrClass, string enumClass,
                                string text>
-    : Attr<CPred<"::llvm::isa<" # attrClass # ">($_self)">, text> {
+    : Attr<And<[CPred<"::llvm::isa<" # attrClass # ">($_self)">,
+                CPred<"!::mlir::kavra::stringifyEnum(::llvm::cast<" #
+                      attrClass # ">($_self).getValue()).empty()">]>,
+           text> {
   let storageType = attrClass;
   let returnType = enumClass;
   let convertFromStorage = "$_self.getValue()";

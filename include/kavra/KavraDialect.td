@@ -19,6 +19,10 @@ def Kavra_Dialect : Dialect {
   let useDefaultAttributePrinterParser = 0;
   let useDefaultTypePrinterParser = 0;
   let hasConstantMaterializer = 1;
+  // Folded constants and the `kavra.lvl` builder with a constant level
+  // create `arith.constant`: arith is loaded with the dialect, so that a host
+  // that loads only kavra can fold and build.
+  let dependentDialects = ["::mlir::arith::ArithDialect"];
   let usePropertiesForAttributes = 1;
   let extraClassDeclaration = [{
     /// Registers the slice and the encoding attributes.

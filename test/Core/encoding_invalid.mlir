@@ -181,6 +181,25 @@ func.func private @f() attributes {a = #kavra.encoding<{ map = (i, j) -> (i floo
 
 // -----
 
+// Nor can a dimension that no level uses, whether the inverse is inferred or
+// given by the dimension specifiers.
+// expected-error@+1 {{failed to infer lvlToDim from dimToLvl}}
+func.func private @f() attributes {a = #kavra.encoding<{ map = (i, j) -> (i floordiv 2 : dense, i mod 2 : compressed) }>}
+
+// -----
+
+// expected-error@+1 {{failed to infer lvlToDim from dimToLvl}}
+func.func private @f() attributes {a = #kavra.encoding<{ map = {l0, l1} (i = l0 * 2 + l1, j) -> (l0 = i floordiv 2 : dense, l1 = i mod 2 : compressed) }>}
+
+// -----
+
+// As many dimensions as levels, one of them unused: the block-size rule of an
+// n-out-of-m level does not apply, but the map is still refused.
+// expected-error@+1 {{failed to infer lvlToDim from dimToLvl}}
+func.func private @f() attributes {a = #kavra.encoding<{ map = (i, j, k) -> (i : dense, j floordiv 4 : dense, j mod 4 : structured[2, 8]) }>}
+
+// -----
+
 // expected-error@+1 {{expected lvlToDim to be an inverse of dimToLvl}}
 func.func private @f() attributes {a = #kavra.encoding<{ map = {l0, l1} (i = l1, j = l0) -> (l0 = i : dense, l1 = j : dense) }>}
 

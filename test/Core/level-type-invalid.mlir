@@ -23,6 +23,20 @@ func.func private @f() attributes {enc = #kavra.encoding<{ map = (d0) -> (d0 : s
 
 // -----
 
+// The framework reads `false` and `true` as the integers 0 and -1; they are
+// no sizes.
+// expected-error@+2 {{expected valid integer for structured size}}
+// expected-error@+1 {{failed to parse structured size}}
+func.func private @f() attributes {enc = #kavra.encoding<{ map = (d0, d1) -> (d0 : dense, d1 : structured[false, false]) }>}
+
+// -----
+
+// expected-error@+2 {{expected valid integer for structured size}}
+// expected-error@+1 {{failed to parse structured size}}
+func.func private @f() attributes {enc = #kavra.encoding<{ map = (d0) -> (d0 : structured[2, true]) }>}
+
+// -----
+
 // expected-error@+1 {{expected structured size to be <= 255}}
 func.func private @f() attributes {enc = #kavra.encoding<{ map = (d0) -> (d0 : structured[2, 256]) }>}
 

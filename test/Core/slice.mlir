@@ -56,6 +56,23 @@ func.func private @f() attributes {a = #kavra<slice(1.5, 1, 1)>}
 
 // -----
 
+// The framework reads `false` and `true` as the integers 0 and -1; they are
+// no slice values.
+// expected-error@+1 {{expect positive value or ? for slice offset/size/stride}}
+func.func private @f() attributes {a = #kavra<slice(false, 4, 1)>}
+
+// -----
+
+// expected-error@+1 {{expect positive value or ? for slice offset/size/stride}}
+func.func private @f() attributes {a = #kavra<slice(0, 4, true)>}
+
+// -----
+
+// expected-error@+1 {{expect positive value or ? for slice offset/size/stride}}
+func.func private @f(tensor<4xf32, #kavra.encoding<{ map = (i : #kavra<slice(0, false, 1)>) -> (i : dense) }>>)
+
+// -----
+
 // expected-error@+1 {{expected ','}}
 func.func private @f() attributes {a = #kavra<slice(1, 4)>}
 

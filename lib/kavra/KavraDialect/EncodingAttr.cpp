@@ -115,12 +115,13 @@ LogicalResult KavraEncodingAttr::verify(
     return emitError() << "expected a non-empty array for lvlTypes";
 
   const uint64_t dimRank = dimToLvl ? dimToLvl.getNumDims() : lvlRank;
+  AffineMap inferred;
   if (dimToLvl) {
     if (dimToLvl.getNumResults() != lvlRank)
       return emitError()
              << "level-rank mismatch between dimToLvl and lvlTypes: "
              << dimToLvl.getNumResults() << " != " << lvlRank;
-    AffineMap inferred = inferLvlToDim(dimToLvl, dimToLvl.getContext());
+    inferred = inferLvlToDim(dimToLvl, dimToLvl.getContext());
     // A map with symbols has no inverse to compare with.
     if (!inferred && dimToLvl.getNumSymbols() == 0)
       return emitError() << "failed to infer lvlToDim from dimToLvl";
@@ -140,6 +141,21 @@ LogicalResult KavraEncodingAttr::verify(
       return emitError()
              << "dimSlices expected dimension-rank to match level-rank: "
              << dimRank << " != " << lvlRank;
+  }
+
+  // Every dimension has to be recoverable from the levels. A map that leaves
+  // a dimension out of every level has an inverse with fewer results than
+  // there are dimensions, and coordinate translation would read past it.
+  // These checks come last so that an encoding with another fault keeps its
+  // message.
+  if (dimToLvl) {
+    // A given lvlToDim is the inferred one by now.
+    if (inferred && inferred.getNumResults() != dimRank)
+      return emitError() << "failed to infer lvlToDim from dimToLvl";
+  } else if (lvlToDim && lvlToDim != AffineMap::getMultiDimIdentityMap(
+                                         lvlRank, lvlToDim.getContext())) {
+    // Without dimToLvl the dimensions are the levels, as in the identity.
+    return emitError() << "expected lvlToDim to be an inverse of dimToLvl";
   }
   return success();
 }

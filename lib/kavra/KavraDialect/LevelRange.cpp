@@ -1,6 +1,7 @@
 //===- LevelRange.cpp - the text of a range of levels ---------------------===//
 
 #include "../ir_detail/LevelRange.h"
+#include "../ir_detail/ParserUtils.h"
 
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/Operation.h"
@@ -10,18 +11,16 @@ using namespace mlir::kavra;
 
 /// Reads one level number. The framework's unsigned integer parsing takes a
 /// negative number modulo 2^64 (-1 would be the largest level); a level
-/// written with a minus sign is refused instead. The framework also reads the
-/// keywords `true` and `false` as integers (a one-bit 1, which looks negative,
-/// and 0); a level is a number, so they are refused as well.
+/// written with a minus sign is refused instead, and so are `true` and
+/// `false`.
 static ParseResult parseLevel(AsmParser &parser, uint64_t &lvl) {
+  static constexpr StringLiteral notInteger = "expected integer value";
   SMLoc loc = parser.getCurrentLocation();
-  if (succeeded(parser.parseOptionalKeyword("true")) ||
-      succeeded(parser.parseOptionalKeyword("false")))
-    return parser.emitError(loc, "expected integer value");
   APInt value;
-  OptionalParseResult parsed = parser.parseOptionalInteger(value);
+  OptionalParseResult parsed =
+      ir_detail::parseOptionalIntegerLiteral(parser, value, notInteger);
   if (!parsed.has_value())
-    return parser.emitError(loc, "expected integer value");
+    return parser.emitError(loc, notInteger);
   if (failed(*parsed))
     return failure();
   if (value.isNegative())

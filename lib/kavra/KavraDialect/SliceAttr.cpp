@@ -2,6 +2,8 @@
 
 #include "kavra/KavraAttrs.h"
 
+#include "../ir_detail/ParserUtils.h"
+
 #include <string>
 
 using namespace mlir;
@@ -31,17 +33,18 @@ void KavraDimSliceAttr::print(AsmPrinter &printer) const {
 
 /// Reads one of the three values: a non-negative integer, or "?" for a
 /// dynamic value. In text only "?" is dynamic; -1 is refused like any other
-/// negative number.
+/// negative number, and `true` and `false` are no numbers.
 static ParseResult parseSliceValue(AsmParser &parser, int64_t &value) {
+  static constexpr StringLiteral notValue =
+      "expect positive value or ? for slice offset/size/stride";
   int64_t parsed = 0;
-  OptionalParseResult integer = parser.parseOptionalInteger(parsed);
+  OptionalParseResult integer =
+      ir_detail::parseOptionalIntegerLiteral(parser, parsed, notValue);
   if (integer.has_value()) {
     if (failed(*integer))
       return failure();
     if (parsed < 0)
-      return parser.emitError(parser.getCurrentLocation(),
-                              "expect positive value or ? for slice "
-                              "offset/size/stride");
+      return parser.emitError(parser.getCurrentLocation(), notValue);
     value = parsed;
     return success();
   }

@@ -69,13 +69,16 @@ FailureOr<uint64_t> LvlTypeParser::parseLvlType(AsmParser &parser) const {
 ParseResult
 LvlTypeParser::parseStructured(AsmParser &parser,
                                SmallVectorImpl<unsigned> &sizes) const {
+  static constexpr StringLiteral notInteger =
+      "expected valid integer for structured size";
   SMLoc loc = parser.getCurrentLocation();
   int32_t size = 0;
-  OptionalParseResult result = parser.parseOptionalInteger(size);
+  OptionalParseResult result =
+      parseOptionalIntegerLiteral(parser, size, notInteger);
   if (!result.has_value())
-    return emitParseError(parser, loc,
-                          "expected valid integer for structured size");
-  // The framework has already said why the integer does not fit.
+    return emitParseError(parser, loc, notInteger);
+  // The reader has already said why the integer does not fit, or that a
+  // keyword is none.
   if (failed(*result))
     return emitParseError(parser, loc, "failed to parse structured size");
   if (size < 0)

@@ -2,7 +2,8 @@
 //
 // The level-type reader and the dimension-level map reader both read names
 // and keywords and report where the offending text starts; the shared
-// steps live here.
+// steps live here, with the integer reading that the slice and level-range
+// readers use as well.
 //
 //===----------------------------------------------------------------------===//
 
@@ -44,6 +45,22 @@ inline ParseResult parseIdentifier(AsmParser &parser, SMLoc &loc,
   OptionalParseResult result =
       parseIdentifier(parser, loc, name, /*isOptional=*/false, expected);
   return *result;
+}
+
+/// Reads an integer when one follows, as `AsmParser::parseOptionalInteger`
+/// does, except for the keywords `true` and `false`: the framework reads them
+/// as the integers 1 (a one-bit 1, which is -1 when taken as signed) and 0,
+/// but where the text means a number they are none. A keyword reports
+/// `notInteger` at its start and fails; without an integer or keyword nothing
+/// is consumed and there is no result.
+template <typename IntT>
+OptionalParseResult parseOptionalIntegerLiteral(AsmParser &parser, IntT &result,
+                                                const Twine &notInteger) {
+  SMLoc loc = parser.getCurrentLocation();
+  if (succeeded(parser.parseOptionalKeyword("true")) ||
+      succeeded(parser.parseOptionalKeyword("false")))
+    return emitParseError(parser, loc, notInteger);
+  return parser.parseOptionalInteger(result);
 }
 
 /// Reports that `name` is not one of the words allowed at `loc`:
