@@ -99,3 +99,30 @@ func.func @discardable(%s: !kavra.iter_space<#CSR, lvls = 0>) {
   } {tag = 1 : i32}
   return
 }
+
+// Only positions 0 to 63 can be set, so the coordinate list ends there
+// however many levels the space has; a space of 64 levels still prints all
+// of them.
+// CHECK-LABEL: func @huge_space(
+// CHECK:  kavra.iterate %{{.*}} in %{{.*}} at(%[[C:[a-z0-9]+]]{{(, _){63}[)]}} : !kavra.iter_space<#{{.*}}, lvls = 1 to 4294967296>  {
+// CHECK-NEXT:    "test.use"(%[[C]]) : (index) -> ()
+// GENERIC-LABEL: sym_name = "huge_space"
+// GENERIC:  "kavra.iterate"(%{{.*}}) <{crdUsedLvls = 1 : i64}>
+func.func @huge_space(%s: !kavra.iter_space<#CSR, lvls = 1 to 4294967296>) {
+  kavra.iterate %it in %s at(%c)
+      : !kavra.iter_space<#CSR, lvls = 1 to 4294967296> {
+    "test.use"(%c) : (index) -> ()
+  }
+  return
+}
+
+// CHECK-LABEL: func @last_position(
+// CHECK:  kavra.iterate %{{.*}} in %{{.*}} at({{(_, ){63}[%]}}[[C:[a-z0-9]+]]) : !kavra.iter_space<#{{.*}}, lvls = 0 to 64>  {
+// CHECK-NEXT:    "test.use"(%[[C]]) : (index) -> ()
+func.func @last_position(%s: !kavra.iter_space<#CSR, lvls = 0 to 64>) {
+  kavra.iterate %it in %s at(_, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, %c)
+      : !kavra.iter_space<#CSR, lvls = 0 to 64> {
+    "test.use"(%c) : (index) -> ()
+  }
+  return
+}

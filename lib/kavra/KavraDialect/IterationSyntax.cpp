@@ -80,15 +80,20 @@ parseUsedCoordList(OpAsmParser &parser, OperationState &state,
   return success();
 }
 
-/// Writes positions 0 to `size` - 1: the next of `args` for a member of
-/// `set`, "_" for any other position. Writes nothing for the empty set.
+/// Writes positions 0 to `size` - 1, or to 63 for a larger `size`: the next
+/// of `args` for a member of `set`, "_" for any other position. Writes
+/// nothing for the empty set.
 static void printOptionalDefinedList(OpAsmPrinter &printer, unsigned size,
                                      Block::BlockArgListType args,
                                      I64BitSet set) {
   if (set.empty())
     return;
+  // No position past 63 can be a member, and a shorter list reads back to
+  // the same set: a space of billions of levels must not print billions of
+  // "_".
+  unsigned numEntries = std::min(size, I64BitSet::kCapacity);
   auto nextArg = args.begin();
-  for (unsigned pos = 0; pos < size; ++pos) {
+  for (unsigned pos = 0; pos < numEntries; ++pos) {
     if (pos != 0)
       printer << ", ";
     // A block with fewer arguments than members (unverified) prints "_" for
