@@ -100,6 +100,21 @@ func.func @discardable(%s: !kavra.iter_space<#CSR, lvls = 0>) {
   return
 }
 
+// A terminator with attributes is printed also without carried values:
+// leaving it out would lose them.
+// CHECK-LABEL: func @terminator_attributes(
+// CHECK:  kavra.iterate %{{.*}} in %{{.*}} : !kavra.iter_space<#{{.*}}, lvls = 0>  {
+// CHECK-NEXT:    kavra.yield {keep = "me"} :
+// CHECK-NEXT:  }
+// GENERIC-LABEL: sym_name = "terminator_attributes"
+// GENERIC:  "kavra.yield"() {keep = "me"} : () -> ()
+func.func @terminator_attributes(%s: !kavra.iter_space<#CSR, lvls = 0>) {
+  kavra.iterate %it in %s : !kavra.iter_space<#CSR, lvls = 0> {
+    kavra.yield {keep = "me"} :
+  }
+  return
+}
+
 // Only positions 0 to 63 can be set, so the coordinate list ends there
 // however many levels the space has; a space of 64 levels still prints all
 // of them.
@@ -124,5 +139,19 @@ func.func @last_position(%s: !kavra.iter_space<#CSR, lvls = 0 to 64>) {
       : !kavra.iter_space<#CSR, lvls = 0 to 64> {
     "test.use"(%c) : (index) -> ()
   }
+  return
+}
+
+// The syntax writes the coordinate set as the parser builds it, a signless
+// 64-bit integer; a set of another integer type is written in the generic
+// form after the name, which reads back unchanged.
+// CHECK-LABEL: func @signed_set(
+// CHECK:  kavra.iterate(%{{.*}}) <{crdUsedLvls = 1 : si64}> ({
+// CHECK-NEXT:  ^bb0(%{{.*}}: index, %{{.*}}: !kavra.iterator<#{{.*}}, lvls = 0 to 2>):
+func.func @signed_set(%s: !kavra.iter_space<#CSR, lvls = 0 to 2>) {
+  "kavra.iterate"(%s) <{crdUsedLvls = 1 : si64}> ({
+  ^bb0(%c: index, %it: !kavra.iterator<#CSR, lvls = 0 to 2>):
+    "kavra.yield"() : () -> ()
+  }) : (!kavra.iter_space<#CSR, lvls = 0 to 2>) -> ()
   return
 }
