@@ -348,10 +348,24 @@ func.func @iter_args_count(%s: !kavra.iter_space<#CSR, lvls = 0>, %x: index) {
 
 #CSR = #kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>
 
-// The segment sizes of the generic form must have two entries.
+// The segment sizes of the generic form must be a dense array of two
+// entries; the framework's report says which property it converts.
 func.func @segments(%s: !kavra.iter_space<#CSR, lvls = 0>) {
-  // expected-error@+1 {{size mismatch in attribute conversion: 3 vs 2}}
+  // expected-error-re@+1 {{{{^}}invalid properties {{.*}} for op kavra.coiterate: for `operandSegmentSizes`: size mismatch in attribute conversion: 3 vs 2{{$}}}}
   "kavra.coiterate"(%s) <{cases = [1], crdUsedLvls = 0 : i64, operandSegmentSizes = array<i32: 1, 0, 0>}> ({
+  ^bb0(%it: !kavra.iterator<#CSR, lvls = 0>):
+    "kavra.yield"() : () -> ()
+  }) : (!kavra.iter_space<#CSR, lvls = 0>) -> ()
+  return
+}
+
+// -----
+
+#CSR = #kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>
+
+func.func @segments_kind(%s: !kavra.iter_space<#CSR, lvls = 0>) {
+  // expected-error-re@+1 {{{{^}}invalid properties {{.*}} for op kavra.coiterate: for `operandSegmentSizes`: expected DenseI32ArrayAttr for key `value`{{$}}}}
+  "kavra.coiterate"(%s) <{cases = [1], crdUsedLvls = 0 : i64, operand_segment_sizes = [1, 0]}> ({
   ^bb0(%it: !kavra.iterator<#CSR, lvls = 0>):
     "kavra.yield"() : () -> ()
   }) : (!kavra.iter_space<#CSR, lvls = 0>) -> ()
