@@ -15,6 +15,17 @@
 # so that the conversion fails and the builder stops with its own message.
 # They also dereference the registered-operation info unconditionally; an
 # unregistered name keeps the attributes as they are instead.
+#
+# The segment sizes of an operation with AttrSizedOperandSegments are a
+# plain array in its `Properties`, declared without an initialiser: a
+# default-initialised `Properties` would hold garbage sizes. They get a
+# value initialiser, so that both start at 0. Their conversion from an
+# attribute reports through the caller's callback without saying what it
+# converts; its reports are prefixed with the name, as in
+# "for `operandSegmentSizes`: ".
+#
+# The same script runs over the declarations (.h.inc) and the definitions
+# (.cpp.inc); each rule applies where its text occurs.
 
 file(READ "${IN}" text)
 
@@ -46,6 +57,19 @@ string(REPLACE "${null_callback}" "${reporting_callback}" text "${text}")
 string(REPLACE "if (failed(info->setOpPropertiesFromAttribute("
   "if (info && failed(info->setOpPropertiesFromAttribute(" text "${text}")
 
+# Segment sizes: one declaration per operation, one conversion per lookup of
+# its dictionary key.
+string(REGEX MATCHALL "using [A-Za-z]+SegmentSizesTy =" matches "${text}")
+list(LENGTH matches segment_members)
+string(REGEX REPLACE "([A-Za-z]+SegmentSizes)Ty ([A-Za-z]+SegmentSizes);"
+  "\\1Ty \\2{};" text "${text}")
+string(REGEX MATCHALL "dict.get\\(\"[A-Za-z]+SegmentSizes\"\\)" matches "${text}")
+list(LENGTH matches segment_conversions)
+string(REGEX REPLACE
+  "setFromAttr\\(prop\\.([A-Za-z]+SegmentSizes), attr, emitError\\)"
+  "setFromAttr(prop.\\1, attr, [&]() -> ::mlir::InFlightDiagnostic {\n        return emitError() << \"for `\\1`: \";\n      })"
+  text "${text}")
+
 # Every conversion site must have been rewritten; a framework update that
 # changes the generated text must not slip through silently.
 string(REGEX MATCHALL "info && failed\\(info->setOpPropertiesFromAttribute\\(odsState.name, properties,\n *odsState.attributes.getDictionary\\(odsState.getContext\\(\\)\\), \\[&\\]"
@@ -66,6 +90,21 @@ endif()
 string(FIND "${text}" "&& \"mismatched number of" leftover)
 if(NOT leftover EQUAL -1)
   message(FATAL_ERROR "PatchGeneratedOps: a builder assert of ${IN} was not removed")
+endif()
+
+# (The patterns leave out the semicolons, which would split the match list.)
+string(REGEX MATCHALL "SegmentSizesTy [A-Za-z]+SegmentSizes{}" patched "${text}")
+list(LENGTH patched patched_count)
+if(NOT patched_count EQUAL segment_members)
+  message(FATAL_ERROR "PatchGeneratedOps: ${segment_members} segment-size "
+          "members in ${IN}, but ${patched_count} initialised")
+endif()
+string(REGEX MATCHALL "return emitError\\(\\) << \"for `[A-Za-z]+SegmentSizes`: \""
+  patched "${text}")
+list(LENGTH patched patched_count)
+if(NOT patched_count EQUAL segment_conversions)
+  message(FATAL_ERROR "PatchGeneratedOps: ${segment_conversions} segment-size "
+          "conversions in ${IN}, but ${patched_count} prefixed")
 endif()
 
 file(WRITE "${OUT}.tmp" "${text}")

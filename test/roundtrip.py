@@ -19,6 +19,8 @@ Which chunks should verify:
   * files whose RUN lines do not invoke kavra-opt are skipped;
   * a file with any RUN line of the form `not kavra-opt` that does not use
     --verify-diagnostics is expected to fail as a whole and is skipped;
+  * a file read without the verifier (--mlir-very-unsafe-disable-verifier-
+    on-parsing) holds IR that is not meant to verify and is skipped;
   * with --split-input-file, the file is cut at `// -----` lines, otherwise it
     is one chunk;
   * a chunk that holds an `expected-error` annotation is skipped; every other
@@ -43,6 +45,7 @@ import tempfile
 
 SPLIT_MARKER = re.compile(r"^// -----\s*$", re.M)
 PARSE_FLAGS = ("--allow-unregistered-dialect", "-allow-unregistered-dialect")
+UNVERIFIED_FLAG = "--mlir-very-unsafe-disable-verifier-on-parsing"
 
 
 def run_lines(text):
@@ -74,6 +77,8 @@ def chunks_to_check(path):
     for r in runs:
         if re.search(r"(^|\|)\s*not\s+(--crash\s+)?kavra-opt\b", r) and \
                 "verify-diagnostics" not in r:
+            return None
+        if UNVERIFIED_FLAG in r.split():
             return None
     split = any("split-input-file" in r for r in runs)
     flags = sorted({f for r in runs for f in PARSE_FLAGS if f in r.split()})

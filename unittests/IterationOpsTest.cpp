@@ -21,6 +21,8 @@
 #include "mlir/IR/Verifier.h"
 #include "gtest/gtest.h"
 
+#include <new>
+
 using namespace mlir;
 using namespace mlir::kavra;
 using namespace kavra_test;
@@ -318,6 +320,25 @@ TEST_F(IterationOpsTest, CoIterateDictionaryAlwaysHasSegments) {
   // Both spellings of the segment sizes read the same array.
   EXPECT_EQ(loop->getInherentAttr("operandSegmentSizes"),
             loop->getInherentAttr("operand_segment_sizes"));
+}
+
+// A default-initialised `Properties` (no value-initialisation) starts with
+// null slots and segment sizes 0, whatever its memory held before.
+TEST(CoIteratePropertiesTest, DefaultInitialisedSegmentSizesAreZero) {
+  using Properties = CoIterateOp::Properties;
+  alignas(Properties) unsigned char storage[sizeof(Properties)];
+  // Volatile accesses keep the compiler from dropping the fill as dead or
+  // assuming the values read back.
+  volatile unsigned char *bytes = storage;
+  for (size_t i = 0; i < sizeof(storage); ++i)
+    bytes[i] = 0xa5;
+  auto *props = new (storage) Properties;
+  const volatile int32_t *sizes = props->operandSegmentSizes.data();
+  EXPECT_EQ(sizes[0], 0);
+  EXPECT_EQ(sizes[1], 0);
+  EXPECT_FALSE(props->cases);
+  EXPECT_FALSE(props->crdUsedLvls);
+  props->~Properties();
 }
 
 } // namespace

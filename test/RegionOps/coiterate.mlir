@@ -113,3 +113,28 @@ func.func @discardable(%s: !kavra.iter_space<#CSR, lvls = 1>) {
   } {tag}
   return
 }
+
+// A terminator with attributes is printed also without carried values.
+// CHECK-LABEL: func @terminator_attributes(
+// CHECK:  case %{{.*}} {
+// CHECK-NEXT:    kavra.yield {keep = "me"} :
+// CHECK-NEXT:  }
+func.func @terminator_attributes(%s: !kavra.iter_space<#CSR, lvls = 1>) {
+  kavra.coiterate (%s) : (!kavra.iter_space<#CSR, lvls = 1>)
+  case %a {
+    kavra.yield {keep = "me"} :
+  }
+  return
+}
+
+// Without a case there is no block to name the carried values: the loop is
+// written in the generic form after the name, which reads back unchanged.
+// CHECK-LABEL: func @carried_without_case(
+// CHECK:  %{{.*}} = kavra.coiterate(%{{.*}}, %{{.*}}) <{cases = [], crdUsedLvls = 0 : i64, operandSegmentSizes = array<i32: 1, 1>}> : (!kavra.iter_space<#{{.*}}, lvls = 1>, f32) -> f32
+// GENERIC-LABEL: sym_name = "carried_without_case"
+// GENERIC:  "kavra.coiterate"(%{{.*}}, %{{.*}}) <{cases = [], crdUsedLvls = 0 : i64, operandSegmentSizes = array<i32: 1, 1>}> : (!kavra.iter_space<#{{.*}}, lvls = 1>, f32) -> f32
+func.func @carried_without_case(%s: !kavra.iter_space<#CSR, lvls = 1>,
+                                %x: f32) -> f32 {
+  %r = "kavra.coiterate"(%s, %x) <{cases = [], crdUsedLvls = 0 : i64, operandSegmentSizes = array<i32: 1, 1>}> : (!kavra.iter_space<#CSR, lvls = 1>, f32) -> f32
+  return %r : f32
+}

@@ -149,6 +149,107 @@ func.func @more_cases(%s: !kavra.iter_space<#CSR, lvls = 0>) {
 
 #CSR = #kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>
 
+// A case names spaces by operand position, and only positions that are
+// there.
+func.func @case_beyond_spaces(%s: !kavra.iter_space<#CSR, lvls = 0>) {
+  // expected-error-re@+1 {{{{^}}'kavra.coiterate' op case 0 names iteration space #1, beyond the 1 iteration space operands{{$}}}}
+  "kavra.coiterate"(%s) <{cases = [2], crdUsedLvls = 0 : i64, operandSegmentSizes = array<i32: 1, 0>}> ({
+  ^bb0(%it: !kavra.iterator<#CSR, lvls = 0>):
+    "kavra.yield"() : () -> ()
+  }) : (!kavra.iter_space<#CSR, lvls = 0>) -> ()
+  return
+}
+
+func.func @later_case_beyond_spaces(%s: !kavra.iter_space<#CSR, lvls = 0>,
+                                    %t: !kavra.iter_space<#CSR, lvls = 0>) {
+  // expected-error-re@+1 {{{{^}}'kavra.coiterate' op case 1 names iteration space #2, beyond the 2 iteration space operands{{$}}}}
+  "kavra.coiterate"(%s, %t) <{cases = [1, 5], crdUsedLvls = 0 : i64, operandSegmentSizes = array<i32: 2, 0>}> ({
+  ^bb0(%it: !kavra.iterator<#CSR, lvls = 0>):
+    "kavra.yield"() : () -> ()
+  }, {
+  ^bb0(%i: !kavra.iterator<#CSR, lvls = 0>, %j: !kavra.iterator<#CSR, lvls = 0>):
+    "kavra.yield"() : () -> ()
+  }) : (!kavra.iter_space<#CSR, lvls = 0>, !kavra.iter_space<#CSR, lvls = 0>) -> ()
+  return
+}
+
+// -----
+
+// A loop over no space at all, with or without carried values.
+func.func @no_space(%x: index) -> index {
+  // expected-error-re@+1 {{{{^}}'kavra.coiterate' op expected at least one iteration space{{$}}}}
+  %r = "kavra.coiterate"(%x) <{cases = [], crdUsedLvls = 0 : i64, operandSegmentSizes = array<i32: 0, 1>}> : (index) -> index
+  return %r : index
+}
+
+func.func @nothing() {
+  // expected-error-re@+1 {{{{^}}'kavra.coiterate' op expected at least one iteration space{{$}}}}
+  "kavra.coiterate"() <{cases = [], crdUsedLvls = 0 : i64, operandSegmentSizes = array<i32: 0, 0>}> : () -> ()
+  return
+}
+
+// -----
+
+#CSR = #kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>
+#COO = #kavra.encoding<{ map = (i, j) -> (i : compressed(nonunique), j : singleton) }>
+
+// Each case block holds the carried values, the coordinates and one
+// iterator per space of its case, typed after that space.
+func.func @missing_iterator(%s: !kavra.iter_space<#CSR, lvls = 0>,
+                            %t: !kavra.iter_space<#CSR, lvls = 0>) {
+  // expected-error-re@+1 {{{{^}}'kavra.coiterate' op region #0 has 1 entry-block arguments, but its layout needs 2: 0 carried values, 0 coordinates and 2 iterators{{$}}}}
+  "kavra.coiterate"(%s, %t) <{cases = [3], crdUsedLvls = 0 : i64, operandSegmentSizes = array<i32: 2, 0>}> ({
+  ^bb0(%i: !kavra.iterator<#CSR, lvls = 0>):
+    "kavra.yield"() : () -> ()
+  }) : (!kavra.iter_space<#CSR, lvls = 0>, !kavra.iter_space<#CSR, lvls = 0>) -> ()
+  return
+}
+
+func.func @no_arguments(%s: !kavra.iter_space<#CSR, lvls = 0>,
+                        %t: !kavra.iter_space<#CSR, lvls = 0>) {
+  // expected-error-re@+1 {{{{^}}'kavra.coiterate' op region #0 has 0 entry-block arguments, but its layout needs 3: 0 carried values, 1 coordinates and 2 iterators{{$}}}}
+  "kavra.coiterate"(%s, %t) <{cases = [3], crdUsedLvls = 1 : i64, operandSegmentSizes = array<i32: 2, 0>}> ({
+    "kavra.yield"() : () -> ()
+  }) : (!kavra.iter_space<#CSR, lvls = 0>, !kavra.iter_space<#CSR, lvls = 0>) -> ()
+  return
+}
+
+func.func @coordinate_type(%s: !kavra.iter_space<#CSR, lvls = 0>) {
+  // expected-error-re@+1 {{{{^}}'kavra.coiterate' op entry-block argument #0 of region #0 is a coordinate and must be of type 'index', but got 'f32'{{$}}}}
+  "kavra.coiterate"(%s) <{cases = [1], crdUsedLvls = 1 : i64, operandSegmentSizes = array<i32: 1, 0>}> ({
+  ^bb0(%c: f32, %i: i1):
+    "kavra.yield"() : () -> ()
+  }) : (!kavra.iter_space<#CSR, lvls = 0>) -> ()
+  return
+}
+
+func.func @iterator_type(%s: !kavra.iter_space<#CSR, lvls = 0>) {
+  // expected-error-re@+1 {{{{^}}'kavra.coiterate' op entry-block argument #1 of region #0 is the iterator over iteration space #0 and must be of type '!kavra.iterator<{{.*}}, lvls = 0>', but got 'i1'{{$}}}}
+  "kavra.coiterate"(%s) <{cases = [1], crdUsedLvls = 1 : i64, operandSegmentSizes = array<i32: 1, 0>}> ({
+  ^bb0(%c: index, %i: i1):
+    "kavra.yield"() : () -> ()
+  }) : (!kavra.iter_space<#CSR, lvls = 0>) -> ()
+  return
+}
+
+// The iterator of the second region is that of the second space.
+func.func @iterator_of_other_space(%s: !kavra.iter_space<#CSR, lvls = 0>,
+                                   %t: !kavra.iter_space<#COO, lvls = 0>) {
+  // expected-error-re@+1 {{{{^}}'kavra.coiterate' op entry-block argument #0 of region #1 is the iterator over iteration space #1 and must be of type '!kavra.iterator<{{.*}}singleton{{.*}}, lvls = 0>', but got '!kavra.iterator<{{.*}}dense{{.*}}, lvls = 0>'{{$}}}}
+  "kavra.coiterate"(%s, %t) <{cases = [1, 2], crdUsedLvls = 0 : i64, operandSegmentSizes = array<i32: 2, 0>}> ({
+  ^bb0(%i: !kavra.iterator<#CSR, lvls = 0>):
+    "kavra.yield"() : () -> ()
+  }, {
+  ^bb0(%j: !kavra.iterator<#CSR, lvls = 0>):
+    "kavra.yield"() : () -> ()
+  }) : (!kavra.iter_space<#CSR, lvls = 0>, !kavra.iter_space<#COO, lvls = 0>) -> ()
+  return
+}
+
+// -----
+
+#CSR = #kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>
+
 func.func @missing_cases(%s: !kavra.iter_space<#CSR, lvls = 0>) {
   // expected-error-re@+1 {{{{^}}'kavra.coiterate' op requires attribute 'cases'{{$}}}}
   "kavra.coiterate"(%s) <{operandSegmentSizes = array<i32: 1, 0>}> ({
@@ -247,10 +348,24 @@ func.func @iter_args_count(%s: !kavra.iter_space<#CSR, lvls = 0>, %x: index) {
 
 #CSR = #kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>
 
-// The segment sizes of the generic form must have two entries.
+// The segment sizes of the generic form must be a dense array of two
+// entries; the framework's report says which property it converts.
 func.func @segments(%s: !kavra.iter_space<#CSR, lvls = 0>) {
-  // expected-error@+1 {{size mismatch in attribute conversion: 3 vs 2}}
+  // expected-error-re@+1 {{{{^}}invalid properties {{.*}} for op kavra.coiterate: for `operandSegmentSizes`: size mismatch in attribute conversion: 3 vs 2{{$}}}}
   "kavra.coiterate"(%s) <{cases = [1], crdUsedLvls = 0 : i64, operandSegmentSizes = array<i32: 1, 0, 0>}> ({
+  ^bb0(%it: !kavra.iterator<#CSR, lvls = 0>):
+    "kavra.yield"() : () -> ()
+  }) : (!kavra.iter_space<#CSR, lvls = 0>) -> ()
+  return
+}
+
+// -----
+
+#CSR = #kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>
+
+func.func @segments_kind(%s: !kavra.iter_space<#CSR, lvls = 0>) {
+  // expected-error-re@+1 {{{{^}}invalid properties {{.*}} for op kavra.coiterate: for `operandSegmentSizes`: expected DenseI32ArrayAttr for key `value`{{$}}}}
+  "kavra.coiterate"(%s) <{cases = [1], crdUsedLvls = 0 : i64, operand_segment_sizes = [1, 0]}> ({
   ^bb0(%it: !kavra.iterator<#CSR, lvls = 0>):
     "kavra.yield"() : () -> ()
   }) : (!kavra.iter_space<#CSR, lvls = 0>) -> ()

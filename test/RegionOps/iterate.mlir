@@ -99,3 +99,59 @@ func.func @discardable(%s: !kavra.iter_space<#CSR, lvls = 0>) {
   } {tag = 1 : i32}
   return
 }
+
+// A terminator with attributes is printed also without carried values:
+// leaving it out would lose them.
+// CHECK-LABEL: func @terminator_attributes(
+// CHECK:  kavra.iterate %{{.*}} in %{{.*}} : !kavra.iter_space<#{{.*}}, lvls = 0>  {
+// CHECK-NEXT:    kavra.yield {keep = "me"} :
+// CHECK-NEXT:  }
+// GENERIC-LABEL: sym_name = "terminator_attributes"
+// GENERIC:  "kavra.yield"() {keep = "me"} : () -> ()
+func.func @terminator_attributes(%s: !kavra.iter_space<#CSR, lvls = 0>) {
+  kavra.iterate %it in %s : !kavra.iter_space<#CSR, lvls = 0> {
+    kavra.yield {keep = "me"} :
+  }
+  return
+}
+
+// Only positions 0 to 63 can be set, so the coordinate list ends there
+// however many levels the space has; a space of 64 levels still prints all
+// of them.
+// CHECK-LABEL: func @huge_space(
+// CHECK:  kavra.iterate %{{.*}} in %{{.*}} at(%[[C:[a-z0-9]+]]{{(, _){63}[)]}} : !kavra.iter_space<#{{.*}}, lvls = 1 to 4294967296>  {
+// CHECK-NEXT:    "test.use"(%[[C]]) : (index) -> ()
+// GENERIC-LABEL: sym_name = "huge_space"
+// GENERIC:  "kavra.iterate"(%{{.*}}) <{crdUsedLvls = 1 : i64}>
+func.func @huge_space(%s: !kavra.iter_space<#CSR, lvls = 1 to 4294967296>) {
+  kavra.iterate %it in %s at(%c)
+      : !kavra.iter_space<#CSR, lvls = 1 to 4294967296> {
+    "test.use"(%c) : (index) -> ()
+  }
+  return
+}
+
+// CHECK-LABEL: func @last_position(
+// CHECK:  kavra.iterate %{{.*}} in %{{.*}} at({{(_, ){63}[%]}}[[C:[a-z0-9]+]]) : !kavra.iter_space<#{{.*}}, lvls = 0 to 64>  {
+// CHECK-NEXT:    "test.use"(%[[C]]) : (index) -> ()
+func.func @last_position(%s: !kavra.iter_space<#CSR, lvls = 0 to 64>) {
+  kavra.iterate %it in %s at(_, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, %c)
+      : !kavra.iter_space<#CSR, lvls = 0 to 64> {
+    "test.use"(%c) : (index) -> ()
+  }
+  return
+}
+
+// The syntax writes the coordinate set as the parser builds it, a signless
+// 64-bit integer; a set of another integer type is written in the generic
+// form after the name, which reads back unchanged.
+// CHECK-LABEL: func @signed_set(
+// CHECK:  kavra.iterate(%{{.*}}) <{crdUsedLvls = 1 : si64}> ({
+// CHECK-NEXT:  ^bb0(%{{.*}}: index, %{{.*}}: !kavra.iterator<#{{.*}}, lvls = 0 to 2>):
+func.func @signed_set(%s: !kavra.iter_space<#CSR, lvls = 0 to 2>) {
+  "kavra.iterate"(%s) <{crdUsedLvls = 1 : si64}> ({
+  ^bb0(%c: index, %it: !kavra.iterator<#CSR, lvls = 0 to 2>):
+    "kavra.yield"() : () -> ()
+  }) : (!kavra.iter_space<#CSR, lvls = 0 to 2>) -> ()
+  return
+}

@@ -59,6 +59,30 @@ func.func @iterator_type(%s: !kavra.iter_space<#CSR, lvls = 0 to 2>) {
 
 #CSR = #kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>
 
+// Coordinates have the index type, after the carried values as before them.
+func.func @coordinate_type(%s: !kavra.iter_space<#CSR, lvls = 0 to 2>) {
+  // expected-error-re@+1 {{{{^}}'kavra.iterate' op entry-block argument #0 of region #0 is a coordinate and must be of type 'index', but got 'f32'{{$}}}}
+  "kavra.iterate"(%s) <{crdUsedLvls = 1 : i64}> ({
+  ^bb0(%c: f32, %it: !kavra.iterator<#CSR, lvls = 0 to 2>):
+    "kavra.yield"() : () -> ()
+  }) : (!kavra.iter_space<#CSR, lvls = 0 to 2>) -> ()
+  return
+}
+
+func.func @second_coordinate_type(%s: !kavra.iter_space<#CSR, lvls = 0 to 2>,
+                                  %x: index) {
+  // expected-error-re@+1 {{{{^}}'kavra.iterate' op entry-block argument #2 of region #0 is a coordinate and must be of type 'index', but got 'i1'{{$}}}}
+  %r = "kavra.iterate"(%s, %x) <{crdUsedLvls = 3 : i64}> ({
+  ^bb0(%a: index, %c0: index, %c1: i1, %it: !kavra.iterator<#CSR, lvls = 0 to 2>):
+    "kavra.yield"(%a) : (index) -> ()
+  }) : (!kavra.iter_space<#CSR, lvls = 0 to 2>, index) -> index
+  return
+}
+
+// -----
+
+#CSR = #kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>
+
 // An entry block without arguments has no iterator.
 func.func @no_arguments(%s: !kavra.iter_space<#CSR, lvls = 0 to 2>) {
   // expected-error-re@+1 {{{{^}}'kavra.iterate' op mismatch in iterator and iteration space type{{$}}}}

@@ -82,6 +82,45 @@ func.func @not_consecutive(%t: tensor<4x5x6xf32, #COO3>,
 
 #CSR = #kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>
 
+// A space ends at the tensor's last level at most, with or without a
+// parent; the rules on the parent come first.
+func.func @beyond_level_rank(%t: tensor<4x8xf32, #CSR>) {
+  // expected-error-re@+1 {{{{^}}'kavra.extract_iteration_space' op level high 3 exceeds the level rank 2 of the tensor{{$}}}}
+  %0 = kavra.extract_iteration_space %t lvls = 0 to 3
+     : tensor<4x8xf32, #CSR> -> !kavra.iter_space<#CSR, lvls = 0 to 3>
+  return
+}
+
+func.func @beyond_any_level(%t: tensor<4x8xf32, #CSR>) {
+  // expected-error-re@+1 {{{{^}}'kavra.extract_iteration_space' op level high 18446744073709551615 exceeds the level rank 2 of the tensor{{$}}}}
+  %0 = kavra.extract_iteration_space %t lvls = 0 to 18446744073709551615
+     : tensor<4x8xf32, #CSR>
+    -> !kavra.iter_space<#CSR, lvls = 0 to 18446744073709551615>
+  return
+}
+
+func.func @parent_beyond_level_rank(%t: tensor<4x8xf32, #CSR>,
+                                    %it: !kavra.iterator<#CSR, lvls = 0>) {
+  // expected-error-re@+1 {{{{^}}'kavra.extract_iteration_space' op level high 3 exceeds the level rank 2 of the tensor{{$}}}}
+  %0 = kavra.extract_iteration_space %t at %it lvls = 1 to 3
+     : tensor<4x8xf32, #CSR>, !kavra.iterator<#CSR, lvls = 0>
+    -> !kavra.iter_space<#CSR, lvls = 1 to 3>
+  return
+}
+
+func.func @parent_before_level_rank(%t: tensor<4x8xf32, #CSR>,
+                                    %it: !kavra.iterator<#CSR, lvls = 0>) {
+  // expected-error-re@+1 {{{{^}}'kavra.extract_iteration_space' op parent iterator should be used to extract an iteration space from a consecutive level.{{$}}}}
+  %0 = kavra.extract_iteration_space %t at %it lvls = 2 to 3
+     : tensor<4x8xf32, #CSR>, !kavra.iterator<#CSR, lvls = 0>
+    -> !kavra.iter_space<#CSR, lvls = 2 to 3>
+  return
+}
+
+// -----
+
+#CSR = #kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>
+
 // The written result type must be the one the tensor and levels give.
 func.func @result_type(%t: tensor<4x8xf32, #CSR>) {
   // expected-error-re@+2 {{'kavra.extract_iteration_space' op inferred type(s) '!kavra.iter_space<{{.*}}, lvls = 0>' are incompatible with return type(s) of operation '!kavra.iter_space<{{.*}}, lvls = 0 to 2>'}}

@@ -65,3 +65,15 @@ func.func @sizes_that_pass(%n: index, %small: memref<1xindex>,
     : memref<1xindex> jointly memref<1xf32>
   return
 }
+
+// A negative n gives a negative minimum also when it lies below the 64-bit
+// range: every static size passes.
+// CHECK-LABEL: func @negative_minimum_beyond_range(
+// CHECK:         kavra.sort quick_sort %{{.*}}, %{{.*}} {ny = 2 : index, perm_map = #{{.*}}} : memref<1xindex>
+func.func @negative_minimum_beyond_range(%xy: memref<1xindex>) {
+  %big = arith.constant -4611686018427387904 : index
+  kavra.sort quick_sort %big, %xy
+    {ny = 2 : index, perm_map = affine_map<(d0, d1) -> (d0, d1)>}
+    : memref<1xindex>
+  return
+}

@@ -84,14 +84,35 @@ func.func @second_y_too_small(%xy: memref<?xindex>, %y0: memref<10xf32>,
 
 // -----
 
-// The minimum wraps in 64 bits: 2^62 * 4 is 0, so any size passes xy, but
-// not the buffers of ys, whose minimum is n itself.
-func.func @wrapping_minimum(%xy: memref<1xindex>, %y: memref<1xf32>) {
+// The minimum is exact rather than wrapped to 64 bits: beyond the 64-bit
+// range it exceeds every static size, the largest one too. 2^62 * (2 + 2)
+// would wrap to 0.
+func.func @minimum_beyond_range(%xy: memref<16xindex>) {
   %big = arith.constant 4611686018427387904 : index
-  // expected-error-re@+1 {{{{^}}Expected dimension(y) >= n got 1 < 4611686018427387904{{$}}}}
-  kavra.sort quick_sort %big, %xy jointly %y
+  // expected-error-re@+1 {{{{^}}Expected dimension(xy) >= n * (rank(perm_map) + ny) got 16 < 18446744073709551616{{$}}}}
+  kavra.sort quick_sort %big, %xy
     {ny = 2 : index, perm_map = affine_map<(d0, d1) -> (d0, d1)>}
-    : memref<1xindex> jointly memref<1xf32>
+    : memref<16xindex>
+  return
+}
+
+func.func @minimum_beyond_largest_size(
+    %xy: memref<9223372036854775807xindex>) {
+  %big = arith.constant 4611686018427387904 : index
+  // expected-error-re@+1 {{{{^}}Expected dimension(xy) >= n * (rank(perm_map) + ny) got 9223372036854775807 < 18446744073709551616{{$}}}}
+  kavra.sort quick_sort %big, %xy
+    {ny = 2 : index, perm_map = affine_map<(d0, d1) -> (d0, d1)>}
+    : memref<9223372036854775807xindex>
+  return
+}
+
+// The sum is exact as well: 2 * (2 + (2^63 - 1)) would wrap to 2.
+func.func @entry_size_beyond_range(%xy: memref<16xindex>) {
+  %c2 = arith.constant 2 : index
+  // expected-error-re@+1 {{{{^}}Expected dimension(xy) >= n * (rank(perm_map) + ny) got 16 < 18446744073709551618{{$}}}}
+  kavra.sort quick_sort %c2, %xy
+    {ny = 9223372036854775807 : index, perm_map = affine_map<(d0, d1) -> (d0, d1)>}
+    : memref<16xindex>
   return
 }
 

@@ -65,13 +65,23 @@ func.func @sum_mismatch(%a: tensor<2x4xf64>, %b: tensor<3x4xf64>) {
 
 // -----
 
-// The sum is taken in 64 bits: inputs whose extents overflow a signed sum
-// are compared without undefined behaviour and refused.
+// A sum beyond the largest extent equals no static extent, also none that
+// the sum wrapped to 64 bits would equal.
 func.func @sum_wraps(%a: tensor<9223372036854775807x1xf64>,
                      %b: tensor<2x1xf64>) {
   // expected-error-re@+1 {{{{^}}The concatenation dimension of the output tensor should be the sum of all the concatenation dimensions of the input tensors.{{$}}}}
   %0 = kavra.concatenate %a, %b {dimension = 0 : index}
      : tensor<9223372036854775807x1xf64>, tensor<2x1xf64> to tensor<3x1xf64>
+  return
+}
+
+func.func @sum_wraps_to_result(%a: tensor<9223372036854775807x4xf64>,
+                               %b: tensor<9223372036854775807x4xf64>,
+                               %c: tensor<3x4xf64>) {
+  // expected-error-re@+1 {{{{^}}The concatenation dimension of the output tensor should be the sum of all the concatenation dimensions of the input tensors.{{$}}}}
+  %0 = kavra.concatenate %a, %b, %c {dimension = 0 : index}
+     : tensor<9223372036854775807x4xf64>, tensor<9223372036854775807x4xf64>,
+       tensor<3x4xf64> to tensor<1x4xf64>
   return
 }
 

@@ -8,6 +8,8 @@
 
 #include "kavra/KavraOps.h"
 
+#include "KavraDialect/LoopBodyLayout.h"
+
 #include "llvm/ADT/SmallSet.h"
 
 using namespace mlir;
@@ -43,6 +45,32 @@ I64BitSet CoIterateOp::getRegionDefinedSpace(unsigned caseIdx) {
   return getCaseSet(getCases(), caseIdx);
 }
 
+std::optional<kavra::detail::LoopBodyLayout>
+kavra::detail::getCaseLayout(CoIterateOp op, unsigned caseIdx) {
+  // Read through the operation: an unverified one may lack the properties or
+  // hold a case of another kind.
+  ArrayAttr cases = op.getCasesAttr();
+  if (!cases || caseIdx >= cases.size() || !op.getCrdUsedLvlsAttr())
+    return std::nullopt;
+  auto caseAttr = llvm::dyn_cast<IntegerAttr>(cases[caseIdx]);
+  if (!caseAttr || !caseAttr.getType().isInteger(64))
+    return std::nullopt;
+
+  LoopBodyLayout layout;
+  layout.carriedTypes = TypeRange(op.getInitArgs());
+  layout.numCrds = op.getCrdUsedLvls().count();
+  OperandRange spaces = op.getIterSpaces();
+  for (unsigned pos : op.getRegionDefinedSpace(caseIdx).members()) {
+    if (pos >= spaces.size())
+      return std::nullopt;
+    auto spaceType = llvm::dyn_cast<IterSpaceType>(spaces[pos].getType());
+    if (!spaceType)
+      return std::nullopt;
+    layout.iterators.push_back({pos, spaceType.getIteratorType()});
+  }
+  return layout;
+}
+
 ValueRange CoIterateOp::getYieldedValues(unsigned regionIdx) {
   return getCaseRegions()[regionIdx].front().getTerminator()->getOperands();
 }
@@ -68,6 +96,19 @@ LogicalResult CoIterateOp::verify() {
                    .getSpaceDim();
   if (getCrdUsedLvls().max() > spaceDim)
     return emitOpError("required out-of-bound coordinates");
+
+  // The text of the loop has no form for a loop over no space, nor for a
+  // case of a space that is not there.
+  unsigned numSpaces = getIterSpaces().size();
+  if (numSpaces == 0)
+    return emitOpError("expected at least one iteration space");
+  for (unsigned i = 0, e = getCases().size(); i < e; ++i) {
+    I64BitSet caseSet = getCaseSet(getCases(), i);
+    if (caseSet.max() > numSpaces)
+      return emitOpError("case ")
+             << i << " names iteration space #" << caseSet.max() - 1
+             << ", beyond the " << numSpaces << " iteration space operands";
+  }
   return success();
 }
 
@@ -109,5 +150,16 @@ LogicalResult CoIterateOp::verifyRegions() {
   if (distinct.size() != getNumRegions() ||
       distinct.size() != getCases().size())
     return emitOpError("contains duplicated cases.");
+
+  // The checks above cover the carried values of each region, not yet its
+  // coordinates and iterators.
+  for (auto [r, region] : llvm::enumerate(getCaseRegions())) {
+    std::optional<kavra::detail::LoopBodyLayout> layout =
+        kavra::detail::getCaseLayout(*this, r);
+    assert(layout && "verify() and the checks above leave every region a "
+                     "case of valid spaces");
+    if (failed(layout->check(region, r, [&] { return emitOpError(); })))
+      return failure();
+  }
   return success();
 }

@@ -8,6 +8,7 @@
 #include "kavra/KavraOps.h"
 #include "kavra/KavraType.h"
 
+#include "llvm/Support/CheckedArithmetic.h"
 #include "llvm/Support/FormatVariadic.h"
 
 using namespace mlir;
@@ -45,12 +46,15 @@ LogicalResult ConcatenateOp::verify() {
     if (d == concatDim) {
       if (ShapedType::isDynamic(dstSize))
         continue;
-      // Extents are at most the largest 64-bit value each, so the sum may
-      // wrap; it does so without undefined behaviour.
-      uint64_t sum = 0;
+      // A sum beyond the largest 64-bit extent equals no static extent; a
+      // wrapped sum could.
+      std::optional<int64_t> sum = 0;
       for (Value input : getInputs())
-        sum += llvm::cast<RankedTensorType>(input.getType()).getDimSize(d);
-      if (sum != static_cast<uint64_t>(dstSize))
+        if (sum)
+          sum = llvm::checkedAdd(
+              *sum,
+              llvm::cast<RankedTensorType>(input.getType()).getDimSize(d));
+      if (sum != dstSize)
         return emitError(
             "The concatenation dimension of the output tensor should be the "
             "sum of all the concatenation dimensions of the input tensors.");

@@ -8,6 +8,8 @@
 
 #include "kavra/KavraOps.h"
 
+#include "KavraDialect/LoopBodyLayout.h"
+
 using namespace mlir;
 using namespace mlir::kavra;
 
@@ -62,6 +64,22 @@ Block::BlockArgListType IterateOp::getCrds() {
   if (args.size() < numCrds + 1)
     return args.take_back(std::min<size_t>(args.size(), numCrds));
   return args.drop_back().take_back(numCrds);
+}
+
+std::optional<kavra::detail::LoopBodyLayout>
+kavra::detail::getBodyLayout(IterateOp op) {
+  // Read through the operation: an unverified one may lack the space operand
+  // or the set, or have another type in place of the space.
+  if (op->getNumOperands() == 0 || !op.getCrdUsedLvlsAttr())
+    return std::nullopt;
+  auto spaceType = llvm::dyn_cast<IterSpaceType>(op->getOperand(0).getType());
+  if (!spaceType)
+    return std::nullopt;
+  LoopBodyLayout layout;
+  layout.carriedTypes = TypeRange(op.getInitArgs());
+  layout.numCrds = op.getCrdUsedLvls().count();
+  layout.iterators.push_back({0, spaceType.getIteratorType()});
+  return layout;
 }
 
 std::optional<Value> IterateOp::getLvlCrd(uint64_t lvl) {
@@ -120,7 +138,13 @@ LogicalResult IterateOp::verifyRegions() {
       return emitOpError("types mismatch between ")
              << i << "th yield value and defined value";
   }
-  return success();
+
+  // The checks above cover the count, the carried values and the iterator;
+  // what is left are the coordinates.
+  std::optional<kavra::detail::LoopBodyLayout> layout =
+      kavra::detail::getBodyLayout(*this);
+  assert(layout && "the invariant check requires the space and the set");
+  return layout->check(getRegion(), 0, [&] { return emitOpError(); });
 }
 
 //===----------------------------------------------------------------------===//

@@ -61,6 +61,11 @@ LogicalResult ExtractIterSpaceOp::verify() {
       return emitOpError("parent iterator should be used to extract an "
                          "iteration space from a consecutive level.");
   }
+
+  uint64_t lvlRank = KavraType(getTensor().getType()).getLvlRank();
+  if (hiLvl > lvlRank)
+    return emitOpError("level high ") << hiLvl << " exceeds the level rank "
+                                      << lvlRank << " of the tensor";
   return success();
 }
 

@@ -10,6 +10,8 @@
 
 #include "kavra/KavraOps.h"
 
+#include "KavraDialect/LoopBodyLayout.h"
+
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/OpImplementation.h"
 
@@ -80,15 +82,20 @@ parseUsedCoordList(OpAsmParser &parser, OperationState &state,
   return success();
 }
 
-/// Writes positions 0 to `size` - 1: the next of `args` for a member of
-/// `set`, "_" for any other position. Writes nothing for the empty set.
+/// Writes positions 0 to `size` - 1, or to 63 for a larger `size`: the next
+/// of `args` for a member of `set`, "_" for any other position. Writes
+/// nothing for the empty set.
 static void printOptionalDefinedList(OpAsmPrinter &printer, unsigned size,
                                      Block::BlockArgListType args,
                                      I64BitSet set) {
   if (set.empty())
     return;
+  // No position past 63 can be a member, and a shorter list reads back to
+  // the same set: a space of billions of levels must not print billions of
+  // "_".
+  unsigned numEntries = std::min(size, I64BitSet::kCapacity);
   auto nextArg = args.begin();
-  for (unsigned pos = 0; pos < size; ++pos) {
+  for (unsigned pos = 0; pos < numEntries; ++pos) {
     if (pos != 0)
       printer << ", ";
     // A block with fewer arguments than members (unverified) prints "_" for
@@ -210,6 +217,40 @@ static ParseResult setIteratorType(OpAsmParser &parser,
   return success();
 }
 
+/// Whether `attr` is a set as the parsers build it: a signless 64-bit
+/// integer attribute.
+static bool isParsedSet(Attribute attr) {
+  auto set = llvm::dyn_cast_or_null<IntegerAttr>(attr);
+  return set && set.getType().isSignlessInteger(64);
+}
+
+/// Whether `region` is one block that ends in a terminator: the parsers add a
+/// kavra.yield to any other block, so its text would read back changed.
+static bool hasTerminatedBlock(Region &region) {
+  if (!region.hasOneBlock())
+    return false;
+  Block &block = region.front();
+  return !block.empty() && block.back().hasTrait<OpTrait::IsTerminator>();
+}
+
+/// Whether the loop results are those that the text gives them: one per
+/// initial value, of its type.
+static bool hasResultsOfInits(Operation *op, ValueRange inits) {
+  return llvm::equal(op->getResultTypes(), inits.getTypes());
+}
+
+/// Prints the body `region` without its entry-block arguments, which the
+/// loop header names. The terminator is left out only when it is the one
+/// that the parser adds back, a kavra.yield without operands or attributes.
+static void printLoopBody(OpAsmPrinter &printer, Region &region) {
+  Operation *terminator = &region.front().back();
+  bool implicit = llvm::isa<YieldOp>(terminator) &&
+                  terminator->getNumOperands() == 0 &&
+                  terminator->getAttrDictionary().empty();
+  printer.printRegion(region, /*printEntryBlockArgs=*/false,
+                      /*printBlockTerminators=*/!implicit);
+}
+
 //===----------------------------------------------------------------------===//
 // kavra.iterate
 //===----------------------------------------------------------------------===//
@@ -217,6 +258,15 @@ static ParseResult setIteratorType(OpAsmParser &parser,
 ParseResult IterateOp::parse(OpAsmParser &parser, OperationState &state) {
   SmallVector<OpAsmParser::Argument> iterators;
   SmallVector<OpAsmParser::UnresolvedOperand> spaces;
+  // The generic form that the printer falls back to after the name (see
+  // hasCustomForm) starts with the operand list, which this syntax never
+  // does.
+  if (succeeded(parser.parseOptionalLParen())) {
+    if (parser.parseOperandList(spaces) || parser.parseRParen())
+      return failure();
+    return parser.parseGenericOperationAfterOpName(state, spaces);
+  }
+
   SMLoc spacesLoc;
   if (parser.parseArgumentList(iterators) || parser.parseKeyword("in"))
     return failure();
@@ -258,10 +308,24 @@ ParseResult IterateOp::parse(OpAsmParser &parser, OperationState &state) {
   return parser.parseOptionalAttrDict(state.attributes);
 }
 
+/// Whether `op` reads back unchanged from its own syntax, which states the
+/// body's arguments through the header alone. Printing does not require a
+/// verified operation; any other one is written in the generic form.
+static bool hasCustomForm(IterateOp op) {
+  std::optional<kavra::detail::LoopBodyLayout> layout =
+      kavra::detail::getBodyLayout(op);
+  if (!layout || !isParsedSet(op.getCrdUsedLvlsAttr()) ||
+      op->getNumRegions() != 1 || !hasTerminatedBlock(op.getRegion()) ||
+      !hasResultsOfInits(op, op.getInitArgs()))
+    return false;
+  // The coordinate list covers the levels of the space only.
+  if (op.getCrdUsedLvls().max() > op.getSpaceDim())
+    return false;
+  return succeeded(layout->check(op.getRegion(), 0, nullptr));
+}
+
 void IterateOp::print(OpAsmPrinter &printer) {
-  // Printing does not require a verified operation: a body without the
-  // iterator argument is written with the generic form of its arguments.
-  if (getRegion().empty() || getRegion().getArguments().empty()) {
+  if (!hasCustomForm(*this)) {
     printer.printGenericOp(getOperation(), /*printOpName=*/false);
     return;
   }
@@ -278,8 +342,7 @@ void IterateOp::print(OpAsmPrinter &printer) {
   if (!getInitArgs().empty())
     printer.printArrowTypeList(getInitArgs().getTypes());
   printer << " ";
-  printer.printRegion(getRegion(), /*printEntryBlockArgs=*/false,
-                      /*printBlockTerminators=*/!getInitArgs().empty());
+  printLoopBody(printer, getRegion());
   // Discardable attributes are read after the region; writing them there
   // too keeps them through a round trip.
   printer.printOptionalAttrDict((*this)->getAttrs(),
@@ -295,6 +358,18 @@ ParseResult CoIterateOp::parse(OpAsmParser &parser, OperationState &state) {
   SMLoc spacesLoc = parser.getCurrentLocation();
   if (parser.parseOperandList(spaces, AsmParser::Delimiter::Paren))
     return failure();
+  // The generic form that the printer falls back to after the name (see
+  // hasCustomForm) has the same operand list, but then always the
+  // properties, which this syntax never has there.
+  if (succeeded(parser.parseOptionalLess())) {
+    Attribute properties;
+    if (parser.parseAttribute(properties) || parser.parseGreater())
+      return failure();
+    return parser.parseGenericOperationAfterOpName(
+        state, spaces, /*parsedSuccessors=*/std::nullopt,
+        /*parsedRegions=*/std::nullopt, /*parsedAttributes=*/std::nullopt,
+        properties);
+  }
 
   LoopHeader header;
   if (header.parseCoordsAndIterArgs(parser, state))
@@ -344,7 +419,44 @@ ParseResult CoIterateOp::parse(OpAsmParser &parser, OperationState &state) {
   return parser.parseOptionalAttrDict(state.attributes);
 }
 
+/// Whether `op` reads back unchanged from its own syntax (see the iterate
+/// overload).
+static bool hasCustomForm(CoIterateOp op) {
+  // The operand groups are read from the segment sizes, which must first be
+  // known to cover the operands.
+  ArrayRef<int32_t> sizes = op.getProperties().operandSegmentSizes;
+  if (sizes[0] < 1 || sizes[1] < 0 ||
+      int64_t(sizes[0]) + sizes[1] != op->getNumOperands())
+    return false;
+  ArrayAttr cases = op.getCasesAttr();
+  if (!isParsedSet(op.getCrdUsedLvlsAttr()) || !cases ||
+      cases.size() != op->getNumRegions() ||
+      !llvm::all_of(cases, isParsedSet) ||
+      !hasResultsOfInits(op, op.getInitArgs()))
+    return false;
+  auto firstSpace =
+      llvm::dyn_cast<IterSpaceType>(op.getIterSpaces().front().getType());
+  if (!firstSpace || op.getCrdUsedLvls().max() > firstSpace.getSpaceDim())
+    return false;
+  // The names of the carried values and coordinates come from the first
+  // case: without one, only a loop that has neither can be written.
+  if (op->getNumRegions() == 0)
+    return op.getInitArgs().empty() && op.getCrdUsedLvls().empty();
+  for (auto [r, region] : llvm::enumerate(op.getCaseRegions())) {
+    std::optional<kavra::detail::LoopBodyLayout> layout =
+        kavra::detail::getCaseLayout(op, r);
+    if (!layout || !hasTerminatedBlock(region) ||
+        failed(layout->check(region, r, nullptr)))
+      return false;
+  }
+  return true;
+}
+
 void CoIterateOp::print(OpAsmPrinter &printer) {
+  if (!hasCustomForm(*this)) {
+    printer.printGenericOp(getOperation(), /*printOpName=*/false);
+    return;
+  }
   printer << " (";
   printer.printOperands(getIterSpaces());
   printer << ")";
@@ -394,8 +506,7 @@ void CoIterateOp::print(OpAsmPrinter &printer) {
           caseSet);
     }
     printer << " ";
-    printer.printRegion(caseRegion, /*printEntryBlockArgs=*/false,
-                        /*printBlockTerminators=*/!getInitArgs().empty());
+    printLoopBody(printer, caseRegion);
   }
   printer.printOptionalAttrDict((*this)->getAttrs(),
                                 {getCrdUsedLvlsAttrName(), getCasesAttrName(),

@@ -8,20 +8,27 @@
 #include "kavra/KavraOps.h"
 
 #include "mlir/Dialect/Utils/StaticValueUtils.h"
+#include "llvm/ADT/StringExtras.h"
 #include "llvm/Support/FormatVariadic.h"
 
 using namespace mlir;
 using namespace mlir::kavra;
 
+/// The width in which the minimum sizes are computed: a 64-bit n times the
+/// sum of a 32-bit and a 64-bit count needs 130 bits, so nothing wraps.
+static constexpr unsigned kMinSizeWidth = 130;
+
 /// Fails with `message` when `buffer` has a static size below `minSize`. A
 /// dynamic size is checked when the buffer is filled, not here.
 static LogicalResult checkMinExtent(Operation *op, Value buffer,
-                                    int64_t minSize, StringRef message) {
+                                    const APInt &minSize, StringRef message) {
   int64_t size = llvm::cast<MemRefType>(buffer.getType()).getDimSize(0);
-  if (ShapedType::isDynamic(size) || size >= minSize)
+  if (ShapedType::isDynamic(size) ||
+      APInt(kMinSizeWidth, size, /*isSigned=*/true).sge(minSize))
     return success();
-  return op->emitError(
-      llvm::formatv("{0} got {1} < {2}", message, size, minSize));
+  return op->emitError(llvm::formatv("{0} got {1} < {2}", message, size,
+                                     llvm::toString(minSize, /*Radix=*/10,
+                                                    /*Signed=*/true)));
 }
 
 LogicalResult SortOp::verify() {
@@ -41,26 +48,21 @@ LogicalResult SortOp::verify() {
   if (!n)
     return success();
 
-  // The sizes are computed as the lowering computes them: in 64 bits,
-  // wrapping on overflow.
-  std::optional<APInt> ny = getNy();
-  int64_t k = ny ? ny->getSExtValue() : 0;
-  auto wrappingMul = [](int64_t a, int64_t b) {
-    return static_cast<int64_t>(static_cast<uint64_t>(a) *
-                                static_cast<uint64_t>(b));
-  };
-  auto wrappingAdd = [](int64_t a, int64_t b) {
-    return static_cast<int64_t>(static_cast<uint64_t>(a) +
-                                static_cast<uint64_t>(b));
-  };
-  int64_t minXY = wrappingMul(*n, wrappingAdd(nx, k));
+  // The minimum is exact: wrapped to 64 bits it could become a size that a
+  // small buffer meets, while beyond the 64-bit range it exceeds every
+  // static size.
+  APInt entries(kMinSizeWidth, *n, /*isSigned=*/true);
+  APInt perEntry(kMinSizeWidth, nx);
+  if (std::optional<APInt> ny = getNy())
+    perEntry += ny->sextOrTrunc(kMinSizeWidth);
+  APInt minXY = entries * perEntry;
   if (failed(checkMinExtent(
           *this, getXy(), minXY,
           "Expected dimension(xy) >= n * (rank(perm_map) + ny)")))
     return failure();
 
   for (Value y : getYs())
-    if (failed(checkMinExtent(*this, y, *n, "Expected dimension(y) >= n")))
+    if (failed(checkMinExtent(*this, y, entries, "Expected dimension(y) >= n")))
       return failure();
   return success();
 }
