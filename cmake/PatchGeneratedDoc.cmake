@@ -49,7 +49,8 @@ foreach(block IN LISTS blocks)
   set(text "${before}${after}")
   string(FIND "${text}" "${head}" again)
   if(NOT again EQUAL -1)
-    message(FATAL_ERROR "${IN}: more than one generated syntax block for ${block}")
+    message(FATAL_ERROR
+      "${IN}: more than one generated syntax block for ${block}")
   endif()
 endforeach()
 

@@ -52,7 +52,8 @@ def declared(text, class_pattern, name_pattern):
     `name_pattern` belongs to the last class found by `class_pattern`."""
     pairs = []
     current = None
-    combined = re.compile("(?P<cls>%s)|(?P<name>%s)" % (class_pattern, name_pattern))
+    combined = re.compile("(?P<cls>%s)|(?P<name>%s)"
+                          % (class_pattern, name_pattern))
     for m in combined.finditer(text):
         if m.group("cls"):
             current = m.group("cls_name")
@@ -100,7 +101,8 @@ def mlir_blocks(doc):
             if j == len(lines):
                 error("line %d: the ```mlir block does not end" % start)
                 break
-            blocks.append((start + 1, heading, "\n".join(lines[start:j]) + "\n"))
+            text = "\n".join(lines[start:j]) + "\n"
+            blocks.append((start + 1, heading, text))
             i = j
         i += 1
     return blocks
@@ -120,8 +122,8 @@ def main():
     build = [args.cmake, "--build", args.build_dir, "--target", "kavra-doc"]
     if args.config:
         build += ["--config", args.config]
-    proc = subprocess.run(build, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                          universal_newlines=True)
+    proc = subprocess.run(build, stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT, universal_newlines=True)
     if proc.returncode != 0:
         print(proc.stdout)
         print("error: building kavra-doc failed (%d)" % proc.returncode)
@@ -138,9 +140,12 @@ def main():
     entries = sections(doc, 3)
 
     # 3. Operations.
-    ops = declared(read(os.path.join(args.include_dir, "KavraOps.h.inc")),
+    def generated(name):
+        return read(os.path.join(args.include_dir, name))
+
+    ops = declared(generated("KavraOps.h.inc"),
                    r"class (?P<cls_name>\w+) : public ::mlir::Op<",
-                   r'return ::llvm::StringLiteral\("(?P<value>kavra\.[\w.]+)"\);')
+                   r'StringLiteral\("(?P<value>kavra\.[\w.]+)"\);')
     if not ops:
         error("no operation found in KavraOps.h.inc")
     for cls, name in ops:
@@ -153,35 +158,38 @@ def main():
             error("%s: no example" % name)
         if camel_op_class(name[len("kavra."):]) != cls and \
                 ("C++ class: `%s`" % cls) not in text:
-            error("%s: the description does not name its class (C++ class: `%s`.)"
-                  % (name, cls))
+            error("%s: the description does not name its class "
+                  "(C++ class: `%s`.)" % (name, cls))
 
     # 4. Attributes, types and enumerations.
     mnemonic = r'return \{"(?P<value>\w+)"\};'
     attrs = []
     for inc in ("KavraAttrDefs.h.inc", "KavraEnumAttrs.h.inc"):
-        attrs += declared(read(os.path.join(args.include_dir, inc)),
-                          r"class (?P<cls_name>\w+) : public ::mlir::Attribute::AttrBase<",
-                          mnemonic)
-    types = declared(read(os.path.join(args.include_dir, "KavraTypeDefs.h.inc")),
-                     r"class (?P<cls_name>\w+) : public ::mlir::Type::TypeBase<",
-                     mnemonic)
+        attrs += declared(generated(inc),
+                          r"class (?P<cls_name>\w+) : "
+                          r"public ::mlir::Attribute::AttrBase<", mnemonic)
+    types = declared(generated("KavraTypeDefs.h.inc"),
+                     r"class (?P<cls_name>\w+) : "
+                     r"public ::mlir::Type::TypeBase<", mnemonic)
     if not attrs or not types:
         error("no attribute or no type found in the generated declarations")
-    for kind, prefix, pairs in (("Attributes", "#", attrs), ("Types", "!", types)):
+    for kind, prefix, pairs in (("Attributes", "#", attrs),
+                                ("Types", "!", types)):
         section = top.get(kind, "")
         for cls, mnem in pairs:
             if not re.search(r"^### %s$" % re.escape(cls), section, re.M):
                 error("no section \"### %s\" under %s" % (cls, kind))
                 continue
             text = entries.get(cls, "")
-            forms = ("%skavra.%s<" % (prefix, mnem), "%skavra<%s" % (prefix, mnem))
+            forms = ("%skavra.%s<" % (prefix, mnem),
+                     "%skavra<%s" % (prefix, mnem))
             if not any(form in text for form in forms):
-                error("%s: its section does not show %s or %s" % ((cls,) + forms))
+                error("%s: its section does not show %s or %s"
+                      % ((cls,) + forms))
             if "```mlir" not in text:
                 error("%s: no example" % cls)
     enums = re.findall(r"^enum class (\w+) : ",
-                       read(os.path.join(args.include_dir, "KavraEnums.h.inc")), re.M)
+                       generated("KavraEnums.h.inc"), re.M)
     if not enums:
         error("no enumeration found in KavraEnums.h.inc")
     for enum in enums:
@@ -214,8 +222,8 @@ def main():
     if errors:
         return 1
     print("%d operations, %d attributes, %d types, %d enumerations, "
-          "%d examples checked" % (len(ops), len(attrs), len(types), len(enums),
-                                    len(blocks)))
+          "%d examples checked"
+          % (len(ops), len(attrs), len(types), len(enums), len(blocks)))
     return 0
 
 

@@ -79,7 +79,8 @@ def Kavra_ExpandOp : Kavra_Op<"expand"> {
     ```mlir
     func.func @expand(%t: tensor<8x8xf64, #CSR>) {
       %values, %filled, %added, %count = kavra.expand %t
-          : tensor<8x8xf64, #CSR> to memref<?xf64>, memref<?xi1>, memref<?xindex>
+          : tensor<8x8xf64, #CSR>
+         to memref<?xf64>, memref<?xi1>, memref<?xindex>
       return
     }
     ```
@@ -108,7 +109,8 @@ def Kavra_CompressOp : Kavra_Op<"compress",
     func.func @compress(%t: tensor<8x8xf64, #CSR>, %i: index)
         -> tensor<8x8xf64, #CSR> {
       %values, %filled, %added, %count = kavra.expand %t
-          : tensor<8x8xf64, #CSR> to memref<?xf64>, memref<?xi1>, memref<?xindex>
+          : tensor<8x8xf64, #CSR>
+         to memref<?xf64>, memref<?xi1>, memref<?xindex>
       %r = kavra.compress %values, %filled, %added, %count into %t[%i]
          : memref<?xf64>, memref<?xi1>, memref<?xindex>, tensor<8x8xf64, #CSR>
       return %r : tensor<8x8xf64, #CSR>

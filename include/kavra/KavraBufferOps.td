@@ -121,8 +121,9 @@ def Kavra_ToCoordinatesBufferOp
     the coordinate width.
 
     ```mlir
-    func.func @coordinates_buffer(%t: tensor<8x8xf64, #COO>) -> memref<?xindex> {
-      %c = kavra.coordinates_buffer %t : tensor<8x8xf64, #COO> to memref<?xindex>
+    func.func @buffer(%t: tensor<8x8xf64, #COO>) -> memref<?xindex> {
+      %c = kavra.coordinates_buffer %t
+         : tensor<8x8xf64, #COO> to memref<?xindex>
       return %c : memref<?xindex>
     }
     ```
@@ -141,7 +142,8 @@ def Kavra_ToCoordinatesOp : Kavra_BufferAccessOp<"coordinates"> {
     so its result is a strided view.
 
     ```mlir
-    func.func @coordinates(%t: tensor<8x8xf64, #CSR>, %c: tensor<8x8xf64, #COO>) {
+    func.func @coordinates(%t: tensor<8x8xf64, #CSR>,
+                           %c: tensor<8x8xf64, #COO>) {
       %0 = kavra.coordinates %t {level = 1 : index}
          : tensor<8x8xf64, #CSR> to memref<?xindex>
       %1 = kavra.coordinates %c {level = 1 : index}

@@ -74,7 +74,7 @@ def Kavra_Dialect : Dialect {
     | `implicitVal` | the value of the entries that are not stored | none |
 
     A width of 0 stands for the `index` type; any width but these five is
-    refused. The widths are the element types of the position and
+    refused. The widths give the element types of the position and
     coordinate buffers (the results of `kavra.positions` and
     `kavra.coordinates`).
 
@@ -200,7 +200,8 @@ def Kavra_Dialect : Dialect {
       explicitVal = 1.0 : f32, implicitVal = 0.0 : f32
     }>
     #Sevens = #kavra.encoding<{
-      map = (i) -> (i : compressed), explicitVal = 7 : i32, implicitVal = 0 : i32
+      map = (i) -> (i : compressed),
+      explicitVal = 7 : i32, implicitVal = 0 : i32
     }>
     #ComplexPattern = #kavra.encoding<{
       map = (i) -> (i : compressed),
@@ -213,9 +214,9 @@ def Kavra_Dialect : Dialect {
 
     ## Slices
 
-    A tensor that is a slice of another carries, after each dimension name of
-    its map, a slice attribute `#kavra<slice(offset, size, stride)>`: the
-    dimension takes `size` coordinates of the source, from `offset`, every
+    A tensor that is a slice of another carries slice attributes in its map,
+    after the dimension names: `i : #kavra<slice(offset, size, stride)>`
+    takes `size` coordinates of the source dimension, from `offset`, every
     `stride`-th one. Each of the three is a number or `?`, known only at run
     time; an offset is at least 0, a size and a stride at least 1. A
     dimension without a slice in a map that has some takes the source

@@ -120,14 +120,14 @@ def Kavra_IterateOp : Kavra_Op<"iterate", [
     iterator over the space, in this order, and yields the next carried
     values; the results are the carried values at the end.
 
-    The text names the body's arguments in a header: the iterator before
-    `in`, then, after `at`, one entry per level of the space, a name for a
-    coordinate the body receives or `_` for one it does not (`at` may be
-    left out when there is none), then the carried values with their
-    initial values in `iter_args`, then the space type and, with carried
-    values, `->` and their types. Without carried values the terminator may
-    be left out. Canonicalization drops the coordinates that the body does
-    not use.
+    The text names the body's arguments in a header: the iterator, `in`
+    and the space; then `at` with one entry per level of the space, a name
+    for a coordinate the body receives or `_` for one it does not (`at` may
+    be left out when there is none); then `iter_args` with the carried
+    values and their initial values; after the colon the space type and,
+    with carried values, `->` and their types. Without carried values the
+    terminator may be left out. Canonicalization drops the coordinates that
+    the body does not use.
 
     ```mlir
     func.func @rows(%t: tensor<8x8xf64, #COO>, %init: index) -> index {
@@ -185,10 +185,12 @@ def Kavra_CoIterateOp : Kavra_Op<"coiterate", [
     values, the coordinates of the levels in `crdUsedLvls` and one iterator
     per space of its case, and yields the next carried values.
 
-    The text is that of `kavra.iterate` with the spaces in parentheses and
-    their types in parentheses after the colon, followed by one `case` per
-    region: one entry per space, the name of its iterator when the space
-    belongs to the case, `_` when it does not.
+    The text reads like that of `kavra.iterate`, without an iterator and
+    `in`: the spaces in parentheses, `at` with the coordinates, `iter_args`,
+    the space types in parentheses after the colon and `->` with the types
+    of the carried values; then one `case` per region, with one entry per
+    space: the name of its iterator when the space belongs to the case, `_`
+    when it does not.
 
     ```mlir
     func.func @union(%s0: !kavra.iter_space<#CSR, lvls = 0>,

@@ -98,9 +98,10 @@ def Kavra_IterSpace : Kavra_IterationType<"IterSpace", "iter_space"> {
     with the given encoding, from `loLvl` up to, not including, `hiLvl`.
     Written `!kavra.iter_space<#enc, lvls = lo to hi>`, or `lvls = lo` for a
     range over one level (which is how such a range prints); `lo` must be
-    below `hi`. The encoding is an alias, a whole `#kavra.encoding<{ ...
-    }>`, or the encoding's body alone (`<{ map = ... }>`), which the printer
-    writes when it has no alias for the encoding.
+    below `hi`. The encoding is written as an alias, as a whole
+    `#kavra.encoding<{ ... }>`, or as the encoding's body alone
+    (`<{ map = ... }>`), which is what the printer writes when it has no
+    alias for the encoding.
 
     ```mlir
     func.func private @spaces(
