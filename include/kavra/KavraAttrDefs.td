@@ -22,9 +22,20 @@ def KavraDimSliceAttr : Kavra_Attr<"KavraDimSlice", "slice"> {
   let summary = "An attribute to encode slice information of a sparse tensor "
                 "on a particular dimension (a tuple of offset, size, stride).";
   let description = [{
-    How one dimension of a tensor slice is taken from its source. Each of
-    the three values is either static or dynamic; dynamic values are stored
-    as -1 and written `?`, e.g. `#kavra<slice(1, ?, 2)>`.
+    How one dimension of a tensor slice is taken from its source: `size`
+    coordinates from `offset` on, every `stride`-th one. Written
+    `#kavra<slice(offset, size, stride)>`, on its own and after a dimension
+    name in an encoding's map (`i : #kavra<slice(1, 4, 1)>`). Each value is
+    an integer or `?`, dynamic (stored as -1, `kDynamic`); the offset is at
+    least 0, the size and the stride at least 1. The builder without values
+    gives the whole dimension, `(0, ?, 1)`.
+
+    ```mlir
+    func.func private @slices() attributes {
+      rows = #kavra<slice(1, 4, 1)>, whole = #kavra<slice(0, ?, 1)>,
+      unknown = #kavra<slice(?, ?, ?)>
+    }
+    ```
   }];
   let parameters = (ins "int64_t":$offset, "int64_t":$size, "int64_t":$stride);
   let builders = [
@@ -73,22 +84,26 @@ def KavraEncodingAttr : Kavra_Attr<"KavraEncoding", "encoding", [
   let summary = "An attribute to encode information on sparsity properties "
                 "of tensors";
   let description = [{
-    The encoding of a sparse tensor, carried by a ranked tensor type. It
-    says how the dimensions map to storage levels (`dimToLvl` and its
-    inverse `lvlToDim`), which storage format each level uses
-    (`lvlTypes`), the bit widths of position and coordinate entries (0
-    means the index type), which value every stored entry has
+    The encoding of a sparse tensor, carried by a ranked tensor type and
+    written `#kavra.encoding<{ map = ..., posWidth = ..., ... }>`; the
+    dialect's description gives the syntax of the keys, the map, the level
+    formats and the slices. The encoding says how the dimensions map to
+    storage levels (`dimToLvl` and its inverse `lvlToDim`, null when none
+    is inferred), which format each level uses (`lvlTypes`, one
+    `LevelType` per level), the bit widths of position and coordinate
+    entries (0 means the index type), which value every stored entry has
     (`explicitVal`) and which the unstored entries have (`implicitVal`),
     and, for a slice, the offset, size and stride of every dimension
-    (`dimSlices`).
-
-    Example:
+    (`dimSlices`, empty otherwise). The printer offers it under the alias
+    `#sparse`.
 
     ```mlir
-    #csr = #kavra.encoding<{
+    #CSR32 = #kavra.encoding<{
       map = (i, j) -> (i : dense, j : compressed),
       posWidth = 32
     }>
+    func.func private @spmv(tensor<8x8xf64, #CSR32>, tensor<8xf64>)
+        -> tensor<8xf64>
     ```
 
     `get` never verifies; `getChecked` verifies first and returns null after

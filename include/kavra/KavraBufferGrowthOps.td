@@ -30,11 +30,16 @@ def Kavra_PushBackOp : Kavra_Op<"push_back", [
     Appends `value`, `n` times (once when `n` is absent), to the first
     `curSize` entries of `inBuffer`. Yields the buffer, which may have been
     reallocated to make room, and the new used size. With `inbounds` the
-    caller asserts that the buffer is large enough already.
+    caller asserts that the buffer is large enough already. A constant `n`
+    must be at least 1.
 
     ```mlir
-    %buf, %sz = kavra.push_back inbounds %cur, %in, %v, %n
-              : index, memref<?xf64>, f64, index
+    func.func @push_back(%cur: index, %in: memref<?xf64>, %v: f64, %n: index)
+        -> (memref<?xf64>, index) {
+      %buf, %sz = kavra.push_back inbounds %cur, %in, %v, %n
+                : index, memref<?xf64>, f64, index
+      return %buf, %sz : memref<?xf64>, index
+    }
     ```
   }];
   let arguments = (ins IndexValue:$curSize,
@@ -68,11 +73,16 @@ def Kavra_ExpandOp : Kavra_Op<"expand"> {
     Yields, for inserting into the innermost level of a sparse tensor, a
     values buffer, a flag buffer that marks the filled entries, a buffer of
     the coordinates added so far and their count. Nothing relates the
-    buffers' element types or sizes to the tensor.
+    buffers' element types or sizes to the tensor. `kavra.compress` takes
+    the four back.
 
     ```mlir
-    %values, %filled, %added, %count = kavra.expand %t
-        : tensor<8x8xf64, #CSR> to memref<?xf64>, memref<?xi1>, memref<?xindex>
+    func.func @expand(%t: tensor<8x8xf64, #CSR>) {
+      %values, %filled, %added, %count = kavra.expand %t
+          : tensor<8x8xf64, #CSR>
+         to memref<?xf64>, memref<?xi1>, memref<?xindex>
+      return
+    }
     ```
   }];
   let arguments = (ins AnyKavraTensor:$tensor);
@@ -92,11 +102,19 @@ def Kavra_CompressOp : Kavra_Op<"compress",
   let description = [{
     Inserts the `count` entries recorded in the scratch buffers of a
     `kavra.expand` into the innermost level of `tensor`, at the coordinates
-    of all outer levels, and yields the tensor.
+    of all outer levels (one per level but the last), and yields the
+    tensor, of the same type.
 
     ```mlir
-    %r = kavra.compress %values, %filled, %added, %count into %t[%i]
-       : memref<?xf64>, memref<?xi1>, memref<?xindex>, tensor<8x8xf64, #CSR>
+    func.func @compress(%t: tensor<8x8xf64, #CSR>, %i: index)
+        -> tensor<8x8xf64, #CSR> {
+      %values, %filled, %added, %count = kavra.expand %t
+          : tensor<8x8xf64, #CSR>
+         to memref<?xf64>, memref<?xi1>, memref<?xindex>
+      %r = kavra.compress %values, %filled, %added, %count into %t[%i]
+         : memref<?xf64>, memref<?xi1>, memref<?xindex>, tensor<8x8xf64, #CSR>
+      return %r : tensor<8x8xf64, #CSR>
+    }
     ```
   }];
   let arguments = (ins Kavra_ExpandedValuesBuffer:$values,
@@ -121,11 +139,15 @@ def Kavra_CompressOp : Kavra_Op<"compress",
 def Kavra_LoadOp : Kavra_Op<"load", [SameOperandsAndResultType]> {
   let summary = "Finishes a sparse tensor for use as a value";
   let description = [{
-    Marks the point from which the tensor is used as a finished value. With
-    `hasInserts`, insertions into the tensor came before this point.
+    Marks the point from which the tensor is used as a finished value; the
+    result has the operand's type. With `hasInserts`, insertions into the
+    tensor came before this point.
 
     ```mlir
-    %r = kavra.load %t hasInserts : tensor<8x8xf64, #CSR>
+    func.func @load(%t: tensor<8x8xf64, #CSR>) -> tensor<8x8xf64, #CSR> {
+      %r = kavra.load %t hasInserts : tensor<8x8xf64, #CSR>
+      return %r : tensor<8x8xf64, #CSR>
+    }
     ```
   }];
   let arguments = (ins AnyKavraTensor:$tensor, AnyUnitAttr:$hasInserts);

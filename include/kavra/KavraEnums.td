@@ -65,15 +65,59 @@ class Kavra_EnumAttr<EnumInfo enumInfo, string attrMnemonic>
 def KavraStorageSpecifierKindAttr
     : Kavra_EnumAttr<Kavra_StorageSpecifierKind, "kind"> {
   let cppClassName = "StorageSpecifierKindAttr";
+  let description = [{
+    One entry of a storage specifier (`!kavra.storage_specifier`), written
+    `#kavra<kind lvl_sz>` on its own and as the bare keyword in
+    `kavra.storage_specifier.get` and `kavra.storage_specifier.set`. The
+    keyword may also be written as a string (`#kavra<kind "lvl_sz">`).
+
+    | Keyword | Entry |
+    | :------ | :---- |
+    | `lvl_sz` | the size of a level |
+    | `pos_mem_sz` | the used size of a level's positions buffer |
+    | `crd_mem_sz` | the used size of a level's coordinates buffer |
+    | `val_mem_sz` | the used size of the values buffer (no level) |
+    | `dim_offset` | the offset of one dimension of a slice |
+    | `dim_stride` | the stride of one dimension of a slice |
+
+    ```mlir
+    func.func private @kinds() attributes {
+      size = #kavra<kind lvl_sz>, stride = #kavra<kind dim_stride>}
+    ```
+  }];
 }
 
 def KavraSortKindAttr : Kavra_EnumAttr<Kavra_SortKind, "KavraSortAlgorithm"> {
   let cppClassName = "KavraSortKindAttr";
+  let description = [{
+    A sort algorithm, written `#kavra<KavraSortAlgorithm quick_sort>` on its
+    own and as the bare keyword in `kavra.sort` and `kavra.reorder_coo`:
+    `hybrid_quick_sort`, `insertion_sort_stable`, `quick_sort` or
+    `heap_sort`.
+
+    ```mlir
+    func.func private @algorithms() attributes {
+      a = #kavra<KavraSortAlgorithm hybrid_quick_sort>,
+      b = #kavra<KavraSortAlgorithm insertion_sort_stable>}
+    ```
+  }];
 }
 
 def KavraCrdTransDirectionAttr
     : Kavra_EnumAttr<Kavra_CrdTransDirectionKind, "CrdTransDirection"> {
   let cppClassName = "CrdTransDirectionKindAttr";
+  let description = [{
+    The direction of a coordinate translation, written
+    `#kavra<CrdTransDirection dim_to_lvl>` on its own and as the bare
+    keyword in `kavra.crd_translate`: `dim_to_lvl` (dimension coordinates to
+    level coordinates) or `lvl_to_dim` (back).
+
+    ```mlir
+    func.func private @directions() attributes {
+      forward = #kavra<CrdTransDirection dim_to_lvl>,
+      back = #kavra<CrdTransDirection lvl_to_dim>}
+    ```
+  }];
 }
 
 #endif // KAVRA_ENUMS_TD

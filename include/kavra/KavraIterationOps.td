@@ -21,17 +21,26 @@ def Kavra_ExtractIterSpaceOp : Kavra_Op<"extract_iteration_space",
   let summary = "Extracts an iteration space over a range of levels";
   let description = [{
     Yields the iteration space over the stored entries of the levels
-    `loLvl` up to, not including, `hiLvl` of a sparse tensor. A space that
-    starts at level 0 is taken from the tensor alone; a deeper one is taken
-    under the iterator over the levels right above it.
+    `loLvl` up to, not including, `hiLvl` of a sparse tensor, written
+    `lvls = lo to hi`, or `lvls = lo` for one level. A space that starts at
+    level 0 is taken from the tensor alone; a deeper one is taken under the
+    iterator over the levels right above it, after `at`. The result type is
+    inferred: the tensor's encoding and the two levels.
 
     ```mlir
-    %s0 = kavra.extract_iteration_space %t lvls = 0
-        : tensor<4x8xf32, #CSR> -> !kavra.iter_space<#CSR, lvls = 0>
-    %s1 = kavra.extract_iteration_space %t at %it lvls = 1
-        : tensor<4x8xf32, #CSR>, !kavra.iterator<#CSR, lvls = 0>
-       -> !kavra.iter_space<#CSR, lvls = 1>
+    func.func @spaces(%t: tensor<4x8xf32, #CSR>) {
+      %s0 = kavra.extract_iteration_space %t lvls = 0
+          : tensor<4x8xf32, #CSR> -> !kavra.iter_space<#CSR, lvls = 0>
+      kavra.iterate %it in %s0 : !kavra.iter_space<#CSR, lvls = 0> {
+        %s1 = kavra.extract_iteration_space %t at %it lvls = 1
+            : tensor<4x8xf32, #CSR>, !kavra.iterator<#CSR, lvls = 0>
+           -> !kavra.iter_space<#CSR, lvls = 1>
+      }
+      return
+    }
     ```
+
+    C++ class: `ExtractIterSpaceOp`.
   }];
   let arguments = (ins AnyKavraTensor:$tensor,
                        Optional<KavraIterator>:$parentIter,
@@ -62,12 +71,25 @@ def Kavra_ExtractValOp : Kavra_Op<"extract_value", [
   let summary = "Extracts the value at a last-level iterator";
   let description = [{
     Yields the value of the sparse tensor's stored entry at which the
-    iterator stands. The iterator's space must end at the last level.
+    iterator stands, of the tensor's element type. The iterator's space must
+    end at the last level.
 
     ```mlir
-    %v = kavra.extract_value %t at %it
-       : tensor<4x8xf32, #CSR>, !kavra.iterator<#CSR, lvls = 1>
+    func.func @sum(%t: tensor<4x8xf32, #CSR>, %zero: f32) -> f32 {
+      %space = kavra.extract_iteration_space %t lvls = 0 to 2
+             : tensor<4x8xf32, #CSR> -> !kavra.iter_space<#CSR, lvls = 0 to 2>
+      %r = kavra.iterate %it in %space iter_args(%acc = %zero)
+         : !kavra.iter_space<#CSR, lvls = 0 to 2> -> f32 {
+        %v = kavra.extract_value %t at %it
+           : tensor<4x8xf32, #CSR>, !kavra.iterator<#CSR, lvls = 0 to 2>
+        %s = arith.addf %acc, %v : f32
+        kavra.yield %s : f32
+      }
+      return %r : f32
+    }
     ```
+
+    C++ class: `ExtractValOp`.
   }];
   let arguments = (ins AnyKavraTensor:$tensor, KavraIterator:$iterator);
   let results = (outs AnyNonTokenType:$result);
@@ -98,11 +120,25 @@ def Kavra_IterateOp : Kavra_Op<"iterate", [
     iterator over the space, in this order, and yields the next carried
     values; the results are the carried values at the end.
 
+    The text names the body's arguments in a header: the iterator, `in`
+    and the space; then `at` with one entry per level of the space, a name
+    for a coordinate the body receives or `_` for one it does not (`at` may
+    be left out when there is none); then `iter_args` with the carried
+    values and their initial values; after the colon the space type and,
+    with carried values, `->` and their types. Without carried values the
+    terminator may be left out. Canonicalization drops the coordinates that
+    the body does not use.
+
     ```mlir
-    %r = kavra.iterate %it in %space at(%i, _) iter_args(%acc = %init)
-       : !kavra.iter_space<#COO, lvls = 0 to 2> -> index {
-      %n = arith.addi %acc, %i : index
-      kavra.yield %n : index
+    func.func @rows(%t: tensor<8x8xf64, #COO>, %init: index) -> index {
+      %space = kavra.extract_iteration_space %t lvls = 0 to 2
+             : tensor<8x8xf64, #COO> -> !kavra.iter_space<#COO, lvls = 0 to 2>
+      %r = kavra.iterate %it in %space at(%i, _) iter_args(%acc = %init)
+         : !kavra.iter_space<#COO, lvls = 0 to 2> -> index {
+        %n = arith.addi %acc, %i : index
+        kavra.yield %n : index
+      }
+      return %r : index
     }
     ```
   }];
@@ -149,17 +185,31 @@ def Kavra_CoIterateOp : Kavra_Op<"coiterate", [
     values, the coordinates of the levels in `crdUsedLvls` and one iterator
     per space of its case, and yields the next carried values.
 
+    The text reads like that of `kavra.iterate`, without an iterator and
+    `in`: the spaces in parentheses, `at` with the coordinates, `iter_args`,
+    the space types in parentheses after the colon and `->` with the types
+    of the carried values; then one `case` per region, with one entry per
+    space: the name of its iterator when the space belongs to the case, `_`
+    when it does not.
+
     ```mlir
-    %r = kavra.coiterate (%s0, %s1) at(%i) iter_args(%acc = %init)
-       : (!kavra.iter_space<#CSR, lvls = 0>,
-          !kavra.iter_space<#CSR, lvls = 0>) -> index
-    case %it0, %it1 {
-      kavra.yield %acc : index
-    }
-    case %it0, _ {
-      kavra.yield %i : index
+    func.func @union(%s0: !kavra.iter_space<#CSR, lvls = 0>,
+                     %s1: !kavra.iter_space<#CSR, lvls = 0>, %init: index)
+        -> index {
+      %r = kavra.coiterate (%s0, %s1) at(%i) iter_args(%acc = %init)
+         : (!kavra.iter_space<#CSR, lvls = 0>,
+            !kavra.iter_space<#CSR, lvls = 0>) -> index
+      case %it0, %it1 {
+        kavra.yield %acc : index
+      }
+      case %it0, _ {
+        kavra.yield %i : index
+      }
+      return %r : index
     }
     ```
+
+    C++ class: `CoIterateOp`.
   }];
   let arguments = (ins Variadic<KavraIterSpace>:$iterSpaces,
                        VariadicNonTokenType:$initArgs,

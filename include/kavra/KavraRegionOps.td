@@ -26,14 +26,17 @@ def Kavra_BinaryOp : Kavra_Op<"binary", [Pure]> {
     and ends in a `kavra.yield` of one value of the output type.
 
     ```mlir
-    %r = kavra.binary %a, %b : f64, f64 to f64
-      overlap = {
-      ^bb0(%x: f64, %y: f64):
-        %s = arith.addf %x, %y : f64
-        kavra.yield %s : f64
-      }
-      left = identity
-      right = {}
+    func.func @add(%a: f64, %b: f64) -> f64 {
+      %r = kavra.binary %a, %b : f64, f64 to f64
+        overlap = {
+        ^bb0(%x: f64, %y: f64):
+          %s = arith.addf %x, %y : f64
+          kavra.yield %s : f64
+        }
+        left = identity
+        right = {}
+      return %r : f64
+    }
     ```
   }];
   let arguments = (ins AnyNonTokenType:$x, AnyNonTokenType:$y,
@@ -55,21 +58,26 @@ def Kavra_UnaryOp : Kavra_Op<"unary", [Pure]> {
   let description = [{
     States what `x` becomes when it is stored (`present`, which takes `x`)
     and what stands in its place when it is not (`absent`, which takes
-    nothing). Either region may be left empty. The absent region can only
-    yield a value that exists independently of the surrounding block: one
-    defined further out, or a constant.
+    nothing). Either region may be left empty, which produces nothing; a
+    non-empty region ends in a `kavra.yield` of one value of the output
+    type. The absent region can only yield a value that exists
+    independently of the surrounding block: one defined outside the block
+    that holds the operation, or the result of an `arith.constant`.
 
     ```mlir
-    %r = kavra.unary %a : f64 to f64
-      present = {
-      ^bb0(%x: f64):
-        %n = arith.negf %x : f64
-        kavra.yield %n : f64
-      }
-      absent = {
-        %c = arith.constant 1.0 : f64
-        kavra.yield %c : f64
-      }
+    func.func @negate(%a: f64) -> f64 {
+      %r = kavra.unary %a : f64 to f64
+        present = {
+        ^bb0(%x: f64):
+          %n = arith.negf %x : f64
+          kavra.yield %n : f64
+        }
+        absent = {
+          %c = arith.constant 1.0 : f64
+          kavra.yield %c : f64
+        }
+      return %r : f64
+    }
     ```
   }];
   let arguments = (ins AnyNonTokenType:$x);
@@ -87,13 +95,18 @@ def Kavra_ReduceOp : Kavra_Op<"reduce", [Pure, SameOperandsAndResultType]> {
   let summary = "Combines two values of one type into one";
   let description = [{
     The region takes two values of the operands' type and yields their
-    combination; `identity` is the value that leaves any other unchanged.
+    combination, of the same type; `identity` is the value that leaves any
+    other unchanged. The operands and the result share one type, which is
+    written once.
 
     ```mlir
-    %r = kavra.reduce %a, %b, %one : f64 {
+    func.func @product(%a: f64, %b: f64, %one: f64) -> f64 {
+      %r = kavra.reduce %a, %b, %one : f64 {
       ^bb0(%x: f64, %y: f64):
         %p = arith.mulf %x, %y : f64
         kavra.yield %p : f64
+      }
+      return %r : f64
     }
     ```
   }];
@@ -110,14 +123,17 @@ def Kavra_SelectOp : Kavra_Op<"select", [Pure, SameOperandsAndResultType]> {
   let summary = "Decides whether a value is kept";
   let description = [{
     The region takes the value and yields an `i1` that says whether it
-    passes.
+    passes. The result has the operand's type.
 
     ```mlir
-    %r = kavra.select %a : f64 {
+    func.func @positive(%a: f64) -> f64 {
+      %r = kavra.select %a : f64 {
       ^bb0(%x: f64):
         %zero = arith.constant 0.0 : f64
         %keep = arith.cmpf ogt, %x, %zero : f64
         kavra.yield %keep : i1
+      }
+      return %r : f64
     }
     ```
   }];
@@ -140,15 +156,23 @@ def Kavra_ForeachOp : Kavra_Op<"foreach",
     coordinates (one index per dimension), its value and the loop-carried
     values, and yields the next loop-carried values; the results are the
     final ones. `order`, an affine map over the levels, gives the order in
-    which the levels are traversed. A body that yields nothing may leave its
+    which the levels are traversed; it stands in the attribute dictionary.
+    The tensor may be dense. A body that yields nothing may leave its
     terminator out.
 
     ```mlir
-    %sum = kavra.foreach in %t init(%zero) : tensor<8x8xf64, #CSR>, f64 -> f64
-        do {
+    func.func @sum(%t: tensor<8x8xf64, #CSR>, %zero: f64) -> f64 {
+      %sum = kavra.foreach in %t init(%zero)
+          : tensor<8x8xf64, #CSR>, f64 -> f64 do {
       ^bb0(%i: index, %j: index, %v: f64, %acc: f64):
         %s = arith.addf %acc, %v : f64
         kavra.yield %s : f64
+      }
+      kavra.foreach in %t {order = affine_map<(i, j) -> (j, i)>}
+          : tensor<8x8xf64, #CSR> do {
+      ^bb0(%i: index, %j: index, %v: f64):
+      }
+      return %sum : f64
     }
     ```
   }];
@@ -193,11 +217,24 @@ def Kavra_YieldOp : Kavra_Op<"yield", [Pure, Terminator,
                  "ForeachOp", "IterateOp", "CoIterateOp"]>, ReturnLike]> {
   let summary = "Ends a region of a kavra operation";
   let description = [{
-    Hands its operands back to the operation that owns the region. What a
-    region must yield is checked by that operation.
+    Hands its operands back to the operation that owns the region: the
+    semiring operations, `kavra.foreach`, `kavra.iterate` and
+    `kavra.coiterate`. What a region must yield is checked by that
+    operation. The colon is written also without operands; the loops add
+    an operand-free terminator where their text leaves it out.
 
     ```mlir
-    kavra.yield %v : f64
+    func.func @yields(%t: tensor<4xf64>, %f: f32) -> f32 {
+      kavra.foreach in %t : tensor<4xf64> do {
+      ^bb0(%i: index, %v: f64):
+        kavra.yield :
+      }
+      %0 = kavra.foreach in %t init(%f) : tensor<4xf64>, f32 -> f32 do {
+      ^bb0(%i: index, %v: f64, %a: f32):
+        kavra.yield %a : f32
+      }
+      return %0 : f32
+    }
     ```
   }];
   let arguments = (ins VariadicNonTokenType:$results);

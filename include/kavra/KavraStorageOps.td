@@ -16,13 +16,17 @@ def Kavra_StorageSpecifierInitOp
     : Kavra_Op<"storage_specifier.init", [Pure]> {
   let summary = "Creates a storage specifier";
   let description = [{
-    Creates a storage specifier of the result type, optionally starting from
-    an existing specifier. The two specifier types need not be related.
+    Creates a storage specifier of the result type. With `with`, it starts
+    from the entries of an existing specifier, whose type follows `from`;
+    the two specifier types need not be related.
 
     ```mlir
-    %0 = kavra.storage_specifier.init : !kavra.storage_specifier<#CSR>
-    %1 = kavra.storage_specifier.init with %0
-       : from !kavra.storage_specifier<#CSR> to !kavra.storage_specifier<#COO>
+    func.func @init(%s: !kavra.storage_specifier<#CSR>) {
+      %0 = kavra.storage_specifier.init : !kavra.storage_specifier<#CSR>
+      %1 = kavra.storage_specifier.init with %s
+         : from !kavra.storage_specifier<#CSR> to !kavra.storage_specifier<#COO>
+      return
+    }
     ```
   }];
   let arguments = (ins Optional<StorageSpecifierMetadata>:$source);
@@ -53,13 +57,25 @@ def Kavra_GetStorageSpecifierOp : Kavra_StorageSpecifierAccessOp<
     "storage_specifier.get"> {
   let summary = "Reads one entry of a storage specifier";
   let description = [{
-    Reads the entry of the specifier that the kind and, for all kinds but
-    `val_mem_sz`, the level address.
+    Reads one entry of a specifier, as an `index`. The entry is named by its
+    kind, a keyword of `#kavra<kind ...>` (`StorageSpecifierKindAttr`), and,
+    for every kind but `val_mem_sz`, a level after `at`, below the level
+    rank. `pos_mem_sz` is refused on a singleton level, `dim_offset` and
+    `dim_stride` on a specifier without slices. A read of an entry that a
+    chain of `kavra.storage_specifier.set` operations wrote folds to the
+    value written last.
 
     ```mlir
-    %n = kavra.storage_specifier.get %s lvl_sz at 1
-       : !kavra.storage_specifier<#CSR>
+    func.func @get(%s: !kavra.storage_specifier<#COO>) -> (index, index) {
+      %n = kavra.storage_specifier.get %s lvl_sz at 1
+         : !kavra.storage_specifier<#COO>
+      %m = kavra.storage_specifier.get %s val_mem_sz
+         : !kavra.storage_specifier<#COO>
+      return %n, %m : index, index
+    }
     ```
+
+    C++ class: `GetStorageSpecifierOp`.
   }];
   let arguments = (ins StorageSpecifierMetadata:$specifier,
                        AnyStorageSpecifierKindAttr:$specifierKind,
@@ -77,13 +93,20 @@ def Kavra_SetStorageSpecifierOp : Kavra_StorageSpecifierAccessOp<
     [AllTypesMatch<["result", "specifier"]>]> {
   let summary = "Replaces one entry of a storage specifier";
   let description = [{
-    Yields a specifier equal to the input with the addressed entry replaced
-    by `value`.
+    Yields a specifier equal to the input with one entry replaced by
+    `value`. The entry is addressed as in `kavra.storage_specifier.get`;
+    the result has the input's type.
 
     ```mlir
-    %t = kavra.storage_specifier.set %s crd_mem_sz at 1 with %v
-       : !kavra.storage_specifier<#COO>
+    func.func @set(%s: !kavra.storage_specifier<#COO>, %v: index)
+        -> !kavra.storage_specifier<#COO> {
+      %t = kavra.storage_specifier.set %s crd_mem_sz at 0 with %v
+         : !kavra.storage_specifier<#COO>
+      return %t : !kavra.storage_specifier<#COO>
+    }
     ```
+
+    C++ class: `SetStorageSpecifierOp`.
   }];
   let arguments = (ins StorageSpecifierMetadata:$specifier,
                        AnyStorageSpecifierKindAttr:$specifierKind,
@@ -104,14 +127,22 @@ def Kavra_ReorderCOOOp : Kavra_Op<"reorder_coo", [Pure]> {
   let summary = "Reorders the entries of a COO tensor";
   let description = [{
     Yields the entries of a COO tensor (a compressed or loose compressed
-    first level followed by singleton levels) in the order of a COO type of
-    the same storage format and dimension-to-level map, sorted with the named
-    algorithm.
+    first level followed by singleton levels, the last one unique) as a
+    tensor of another COO type with the same storage format and
+    dimension-to-level map, sorted with the named algorithm, a keyword of
+    `#kavra<KavraSortAlgorithm ...>`. It folds to its input when the two
+    encodings are the same.
 
     ```mlir
-    %1 = kavra.reorder_coo quick_sort %0 : tensor<8x8xf32, #UnorderedCOO>
-                                         to tensor<8x8xf32, #OrderedCOO>
+    func.func @reorder(%t: tensor<8x8xf32, #UnorderedCOO>)
+        -> tensor<8x8xf32, #COO> {
+      %0 = kavra.reorder_coo quick_sort %t
+         : tensor<8x8xf32, #UnorderedCOO> to tensor<8x8xf32, #COO>
+      return %0 : tensor<8x8xf32, #COO>
+    }
     ```
+
+    C++ class: `ReorderCOOOp`.
   }];
   let arguments = (ins AnyKavraTensor:$inputCoo,
                        AnyKavraSortKindAttr:$algorithm);
@@ -130,17 +161,22 @@ def Kavra_ReorderCOOOp : Kavra_Op<"reorder_coo", [Pure]> {
 def Kavra_SortOp : Kavra_Op<"sort"> {
   let summary = "Sorts the entries held in one-dimensional buffers";
   let description = [{
-    Sorts `n` entries of `xy` with the named algorithm. Each entry of `xy`
-    holds the keys, one per dimension of the permutation map `perm_map`,
-    then `ny` further values (none when `ny` is absent) that move with the
-    keys. Every buffer of `ys` holds one value per entry and is permuted
-    jointly with `xy`. Entries compare by their keys in the order that
-    `perm_map` gives.
+    Sorts, in place, `n` entries of `xy` with the named algorithm, a
+    keyword of `#kavra<KavraSortAlgorithm ...>`. Each entry of `xy` holds
+    the keys, one per dimension of the permutation map `perm_map`, then `ny`
+    further values (none when `ny` is absent) that move with the keys.
+    Every buffer of `ys` holds one value per entry and is permuted jointly
+    with `xy`. Entries compare by their keys in the order that `perm_map`
+    gives. When `n` is a constant, buffers of a static size must be large
+    enough.
 
     ```mlir
-    kavra.sort hybrid_quick_sort %n, %xy jointly %v
-      {ny = 1 : index, perm_map = affine_map<(d0, d1) -> (d0, d1)>}
-      : memref<?xindex> jointly memref<?xf32>
+    func.func @sort(%n: index, %xy: memref<?xindex>, %v: memref<?xf32>) {
+      kavra.sort hybrid_quick_sort %n, %xy jointly %v
+        {ny = 1 : index, perm_map = affine_map<(d0, d1) -> (d0, d1)>}
+        : memref<?xindex> jointly memref<?xf32>
+      return
+    }
     ```
   }];
   let arguments = (ins IndexValue:$n,

@@ -20,7 +20,10 @@ def Kavra_NewOp : Kavra_Op<"new", [Pure]> {
     by the lowering.
 
     ```mlir
-    %t = kavra.new %src : !llvm.ptr to tensor<?x?xf64, #CSR>
+    func.func @new(%file: memref<?xi8>) -> tensor<?x?xf64, #CSR> {
+      %t = kavra.new %file : memref<?xi8> to tensor<?x?xf64, #CSR>
+      return %t : tensor<?x?xf64, #CSR>
+    }
     ```
   }];
   let arguments = (ins AnyNonTokenType:$source);
@@ -31,10 +34,15 @@ def Kavra_NewOp : Kavra_Op<"new", [Pure]> {
 def Kavra_OutOp : Kavra_Op<"out"> {
   let summary = "Writes a sparse tensor to a destination";
   let description = [{
-    Writes the entries of `tensor` to `dest`, a value of any kind.
+    Writes the entries of `tensor` to `dest`, a value of any kind (a file
+    name, a pointer to a writer, ...): what it means is decided by the
+    lowering.
 
     ```mlir
-    kavra.out %t, %dest : tensor<?x?xf64, #CSR>, !llvm.ptr
+    func.func @out(%t: tensor<?x?xf64, #CSR>, %file: memref<?xi8>) {
+      kavra.out %t, %file : tensor<?x?xf64, #CSR>, memref<?xi8>
+      return
+    }
     ```
   }];
   let arguments = (ins AnyKavraTensor:$tensor, AnyNonTokenType:$dest);
@@ -49,7 +57,10 @@ def Kavra_PrintOp : Kavra_Op<"print"> {
     Prints the storage of `tensor`, for debugging.
 
     ```mlir
-    kavra.print %t : tensor<?x?xf64, #CSR>
+    func.func @print(%t: tensor<?x?xf64, #CSR>) {
+      kavra.print %t : tensor<?x?xf64, #CSR>
+      return
+    }
     ```
   }];
   let arguments = (ins AnyKavraTensor:$tensor);
@@ -63,11 +74,14 @@ def Kavra_PrintOp : Kavra_Op<"print"> {
 def Kavra_HasRuntimeLibraryOp : Kavra_Op<"has_runtime_library"> {
   let summary = "Tells whether sparse tensors are backed by a runtime library";
   let description = [{
-    Yields true when the lowering keeps sparse tensors in a runtime library,
-    false when it generates their storage code directly.
+    Yields an `i1`: true when the lowering keeps sparse tensors in a
+    runtime library, false when it generates their storage code directly.
 
     ```mlir
-    %r = kavra.has_runtime_library
+    func.func @runtime() -> i1 {
+      %r = kavra.has_runtime_library
+      return %r : i1
+    }
     ```
   }];
   let results = (outs SignlessI1:$result);
@@ -77,8 +91,14 @@ def Kavra_HasRuntimeLibraryOp : Kavra_Op<"has_runtime_library"> {
 def Kavra_NumberOfEntriesOp : Kavra_Op<"number_of_entries", [Pure]> {
   let summary = "Yields the number of stored entries of a sparse tensor";
   let description = [{
+    Yields, as an `index`, the number of entries that a sparse tensor
+    stores.
+
     ```mlir
-    %n = kavra.number_of_entries %t : tensor<?x?xf64, #CSR>
+    func.func @entries(%t: tensor<?x?xf64, #CSR>) -> index {
+      %n = kavra.number_of_entries %t : tensor<?x?xf64, #CSR>
+      return %n : index
+    }
     ```
   }];
   let arguments = (ins AnyKavraTensor:$tensor);

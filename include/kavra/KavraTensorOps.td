@@ -19,10 +19,15 @@ def Kavra_ConvertOp : Kavra_Op<"convert",
   let description = [{
     Converts a ranked tensor into another ranked tensor type of the same
     rank: dense to sparse, sparse to dense, or between encodings. A static
-    result extent must match the source extent.
+    result extent must match the source extent. A conversion between equal
+    types folds away.
 
     ```mlir
-    %1 = kavra.convert %0 : tensor<64x?xf64> to tensor<64x?xf64, #CSR>
+    func.func @convert(%d: tensor<64x?xf64>) -> tensor<64x?xf64, #CSC> {
+      %0 = kavra.convert %d : tensor<64x?xf64> to tensor<64x?xf64, #CSR>
+      %1 = kavra.convert %0 : tensor<64x?xf64, #CSR> to tensor<64x?xf64, #CSC>
+      return %1 : tensor<64x?xf64, #CSC>
+    }
     ```
   }];
   let arguments = (ins AnyNonTokenRankedTensor:$source);
@@ -37,11 +42,16 @@ def Kavra_ReinterpretMapOp : Kavra_Op<"reinterpret_map", [NoMemoryEffect]> {
   let description = [{
     Views the source under an encoding with the same storage: the same level
     types, widths, element type and level sizes. Only the way levels map back
-    to dimensions changes; no data moves.
+    to dimensions changes; no data moves. A reinterpretation to the source
+    type, or one that undoes another, folds away.
 
     ```mlir
-    %1 = kavra.reinterpret_map %0 : tensor<6x12xi32, #BSR>
-                                 to tensor<3x4x2x3xi32, #DSDD>
+    func.func @reinterpret(%t: tensor<6x12xi32, #BSR>)
+        -> tensor<3x4x2x3xi32, #DSDD> {
+      %0 = kavra.reinterpret_map %t
+         : tensor<6x12xi32, #BSR> to tensor<3x4x2x3xi32, #DSDD>
+      return %0 : tensor<3x4x2x3xi32, #DSDD>
+    }
     ```
   }];
   let arguments = (ins AnyKavraTensor:$source);

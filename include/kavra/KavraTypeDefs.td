@@ -29,17 +29,21 @@ def Kavra_StorageSpecifier
   let description = [{
     The run-time metadata of a sparse tensor: the size of every level, the
     memory sizes of its position, coordinate and value buffers, and for a
-    slice the offset and stride of every dimension. The type keeps only what
-    shapes that metadata: the level formats with their struct-of-arrays
-    property and n-out-of-m sizes, and the slices. Everything else (the
-    non-unique and non-ordered properties, maps, widths and values) is
-    dropped when the type is built, so that all tensors whose metadata looks
-    the same share one specifier type.
+    slice the offset and stride of every dimension (the entries that
+    `StorageSpecifierKindAttr` names). Written
+    `!kavra.storage_specifier<#enc>`, with the encoding as a whole
+    attribute: an alias or `#kavra.encoding<{ ... }>`.
 
-    Example:
+    The type keeps only what shapes that metadata: the level formats with
+    their struct-of-arrays property and n-out-of-m sizes, and the slices.
+    Everything else (the non-unique and non-ordered properties, maps, widths
+    and values) is dropped when the type is built, so that all tensors whose
+    metadata looks the same share one specifier type, and the printer shows
+    the reduced encoding. The two types below are one type.
 
     ```mlir
-    !kavra.storage_specifier<#sparse>
+    func.func private @specifiers(!kavra.storage_specifier<#CSR>,
+                                  !kavra.storage_specifier<#CSC>)
     ```
   }];
   let parameters = (ins "::mlir::kavra::KavraEncodingAttr":$encoding);
@@ -90,14 +94,20 @@ class Kavra_IterationType<string name, string typeMnemonic>
 def Kavra_IterSpace : Kavra_IterationType<"IterSpace", "iter_space"> {
   let summary = "Sparse iteration space";
   let description = [{
-    The stored entries of a contiguous range of storage levels of a sparse
-    tensor. A range over one level is written with that level alone.
-
-    Example:
+    The stored entries of a contiguous range of storage levels of tensors
+    with the given encoding, from `loLvl` up to, not including, `hiLvl`.
+    Written `!kavra.iter_space<#enc, lvls = lo to hi>`, or `lvls = lo` for a
+    range over one level (which is how such a range prints); `lo` must be
+    below `hi`. The encoding is written as an alias, as a whole
+    `#kavra.encoding<{ ... }>`, or as the encoding's body alone
+    (`<{ map = ... }>`), which is what the printer writes when it has no
+    alias for the encoding.
 
     ```mlir
-    !kavra.iter_space<#sparse, lvls = 0 to 2>
-    !kavra.iter_space<#sparse, lvls = 1>
+    func.func private @spaces(
+        !kavra.iter_space<#COO, lvls = 0 to 2>,
+        !kavra.iter_space<#COO, lvls = 1>,
+        !kavra.iter_space<<{ map = (i) -> (i : compressed) }>, lvls = 0>)
     ```
   }];
   let extraClassDeclaration = [{
@@ -115,12 +125,14 @@ def Kavra_Iterator : Kavra_IterationType<"Iterator", "iterator"> {
   let summary = "Iterator over a sparse iteration space";
   let description = [{
     An iterator that walks an iteration space with the same encoding and
-    levels.
-
-    Example:
+    levels: the loop bodies of `kavra.iterate` and `kavra.coiterate`
+    receive one, and `kavra.extract_iteration_space` and
+    `kavra.extract_value` take one. Written like the space,
+    `!kavra.iterator<#enc, lvls = lo to hi>`.
 
     ```mlir
-    !kavra.iterator<#sparse, lvls = 1>
+    func.func private @iterators(!kavra.iterator<#COO, lvls = 0 to 2>,
+                                 !kavra.iterator<#CSR, lvls = 1>)
     ```
   }];
   let extraClassDeclaration = [{

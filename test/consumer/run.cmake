@@ -1,6 +1,7 @@
 # Installs the build into a fresh prefix and checks what a host gets:
-#   1. the prefix holds the library, kavra-opt, the package files and an
-#      include tree of headers, generated declarations and .td files only;
+#   1. the prefix holds the library, kavra-opt, the package files, the
+#      dialect reference and an include tree of headers, generated
+#      declarations and .td files only;
 #   2. the host project here, configured with nothing but
 #      CMAKE_PREFIX_PATH=<prefix>, builds and its tests pass: the program
 #      and the installed kavra-opt, reached as Kavra::kavra-opt;
@@ -58,7 +59,8 @@ foreach(file bin/kavra-opt lib/libKavraDialect.a include/kavra/Kavra.h
              include/kavra/KavraOps.h.inc include/kavra/KavraOps.td
              lib/cmake/Kavra/KavraConfig.cmake
              lib/cmake/Kavra/KavraConfigVersion.cmake
-             lib/cmake/Kavra/KavraTargets.cmake)
+             lib/cmake/Kavra/KavraTargets.cmake
+             share/doc/kavra/KavraDialect.md)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "the install has no ${file}")
   endif()
