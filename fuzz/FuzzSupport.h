@@ -69,10 +69,18 @@ inline std::string print(mlir::Operation *op,
 ///  - #complex.number with an element type that is not a float: the complex
 ///    dialect's parser builds the attribute with a null float semantics and
 ///    crashes.
+///  - array<index ...>: the dense array parser accepts `index` as an element
+///    type and then reads its width as that of a float type, through a null
+///    pointer.
 /// (The framework's recursive affine expression parser also overflows the
 /// stack on a few thousand nested unary minus signs; fuzz/run.py caps the
 /// input length instead.)
 inline bool reachesKnownFrameworkFault(llvm::StringRef input) {
+  static constexpr llvm::StringLiteral denseArray = "array<";
+  for (size_t at = input.find(denseArray); at != llvm::StringRef::npos;
+       at = input.find(denseArray, at + 1))
+    if (input.drop_front(at + denseArray.size()).ltrim().starts_with("index"))
+      return true;
   static constexpr llvm::StringLiteral complexNumber = "#complex.number<";
   for (size_t at = input.find(complexNumber); at != llvm::StringRef::npos;
        at = input.find(complexNumber, at + 1)) {
