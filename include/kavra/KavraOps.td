@@ -24,12 +24,9 @@ class Kavra_Op<string mnemonic, list<Trait> traits = []>
     : Op<Kavra_Dialect, mnemonic, traits>;
 
 include "kavra/KavraStorageOps.td"
-include "kavra/KavraBufferGrowthOps.td"
 include "kavra/KavraTensorOps.td"
-include "kavra/KavraTensorIOOps.td"
 include "kavra/KavraBufferOps.td"
 include "kavra/KavraRegionOps.td"
-include "kavra/KavraTensorQueryOps.td"
 include "kavra/KavraIterationOps.td"
 
 #endif // KAVRA_OPS_TD
