@@ -103,6 +103,70 @@ LoopBodyLayout::check(Region &region, unsigned regionIdx,
   return success();
 }
 
+/// The number of levels that the first of `spaces` covers; none when there
+/// is no first space or it is not an iteration space (only an unverified
+/// coiteration has such operands). The coordinates of kavra.coiterate are
+/// counted on these levels.
+static std::optional<unsigned> getFirstSpaceDim(ValueRange spaces) {
+  if (spaces.empty())
+    return std::nullopt;
+  auto spaceType = llvm::dyn_cast<IterSpaceType>(spaces.front().getType());
+  if (!spaceType)
+    return std::nullopt;
+  return spaceType.getSpaceDim();
+}
+
+/// Checks the counts that a loop's results and coordinate set must respect:
+/// one result per initial value, and coordinates of the `spaceDim` levels
+/// that the loop's (first) iteration space covers only.
+static LogicalResult verifyLoopCounts(Operation *op, size_t numInits,
+                                      I64BitSet crdUsedLvls,
+                                      unsigned spaceDim) {
+  if (numInits != op->getNumResults())
+    return op->emitOpError(
+        "mismatch in number of loop-carried values and defined values");
+  if (crdUsedLvls.max() > spaceDim)
+    return op->emitOpError("required out-of-bound coordinates");
+  return success();
+}
+
+/// Checks the carried values of one loop body against the loop's results:
+/// as many initial values, carried arguments and yielded values as results,
+/// each of its result's type. `regionIdx`, given for a case of
+/// kavra.coiterate, names the region at the end of each message.
+static LogicalResult verifyCarriedValues(Operation *op, ValueRange inits,
+                                         ValueRange iterArgs,
+                                         ValueRange yielded,
+                                         std::optional<unsigned> regionIdx) {
+  auto inRegion = [&](InFlightDiagnostic &&diag) -> LogicalResult {
+    if (regionIdx)
+      diag << " on " << *regionIdx << "th region";
+    return diag;
+  };
+  if (iterArgs.size() != inits.size() || yielded.size() != inits.size() ||
+      op->getNumResults() != inits.size()) {
+    if (!regionIdx)
+      return op->emitOpError("number mismatch between iter args and results.");
+    return inRegion(
+        op->emitOpError("number mismatch between iter args and results"));
+  }
+
+  for (auto [i, init, iterArg, yield, result] :
+       llvm::enumerate(inits, iterArgs, yielded, op->getResults())) {
+    Type type = result.getType();
+    if (init.getType() != type)
+      return inRegion(op->emitOpError("types mismatch between ")
+                      << i << "th iter operand and defined value");
+    if (iterArg.getType() != type)
+      return inRegion(op->emitOpError("types mismatch between ")
+                      << i << "th iter region arg and defined value");
+    if (yield.getType() != type)
+      return inRegion(op->emitOpError("types mismatch between ")
+                      << i << "th yield value and defined value");
+  }
+  return success();
+}
+
 /// Whether `attr` is a set as the parsers build it: a signless 64-bit
 /// integer attribute.
 static bool isParsedSet(Attribute attr) {
@@ -371,12 +435,8 @@ void IterateOp::print(OpAsmPrinter &printer) {
 }
 
 LogicalResult IterateOp::verify() {
-  if (getInitArgs().size() != getNumResults())
-    return emitOpError(
-        "mismatch in number of loop-carried values and defined values");
-  if (getCrdUsedLvls().max() > getSpaceDim())
-    return emitOpError("required out-of-bound coordinates");
-  return success();
+  return verifyLoopCounts(*this, getInitArgs().size(), getCrdUsedLvls(),
+                          getSpaceDim());
 }
 
 LogicalResult IterateOp::verifyRegions() {
@@ -391,26 +451,10 @@ LogicalResult IterateOp::verifyRegions() {
     return emitOpError(
         "mismatch in number of basic block args and defined values");
 
-  Block::BlockArgListType iterArgs = getRegionIterArgs();
   ValueRange yielded = getRegion().front().getTerminator()->getOperands();
-  ValueRange inits = getInitArgs();
-  if (inits.size() != iterArgs.size() || inits.size() != yielded.size() ||
-      inits.size() != getNumResults())
-    return emitOpError("number mismatch between iter args and results.");
-
-  for (auto [i, init, iterArg, yield, result] :
-       llvm::enumerate(inits, iterArgs, yielded, getResults())) {
-    Type type = result.getType();
-    if (init.getType() != type)
-      return emitOpError("types mismatch between ")
-             << i << "th iter operand and defined value";
-    if (iterArg.getType() != type)
-      return emitOpError("types mismatch between ")
-             << i << "th iter region arg and defined value";
-    if (yield.getType() != type)
-      return emitOpError("types mismatch between ")
-             << i << "th yield value and defined value";
-  }
+  if (failed(verifyCarriedValues(*this, getInitArgs(), getRegionIterArgs(),
+                                 yielded, /*regionIdx=*/std::nullopt)))
+    return failure();
 
   // The checks above cover the count, the carried values and the iterator;
   // what is left are the coordinates.
@@ -506,10 +550,7 @@ void CoIterateOp::build(OpBuilder &builder, OperationState &state,
                         unsigned numCases) {
   // The coordinates are those of the first space; without any space there
   // is no level to ask for.
-  unsigned spaceDim = 0;
-  if (!iterSpaces.empty())
-    spaceDim =
-        llvm::cast<IterSpaceType>(iterSpaces.front().getType()).getSpaceDim();
+  unsigned spaceDim = getFirstSpaceDim(iterSpaces).value_or(0);
   // The caller gives each case its set once the regions exist.
   SmallVector<Attribute> cases(numCases,
                                builder.getIntegerAttr(builder.getI64Type(), 0));
@@ -654,9 +695,8 @@ static bool hasCustomForm(CoIterateOp op) {
       !llvm::all_of(cases, isParsedSet) ||
       !hasResultsOfInits(op, op.getInitArgs()))
     return false;
-  auto firstSpace =
-      llvm::dyn_cast<IterSpaceType>(op.getIterSpaces().front().getType());
-  if (!firstSpace || op.getCrdUsedLvls().max() > firstSpace.getSpaceDim())
+  std::optional<unsigned> spaceDim = getFirstSpaceDim(op.getIterSpaces());
+  if (!spaceDim || op.getCrdUsedLvls().max() > *spaceDim)
     return false;
   // The names of the carried values and coordinates come from the first
   // case: without one, only a loop that has neither can be written.
@@ -691,13 +731,10 @@ void CoIterateOp::print(OpAsmPrinter &printer) {
       firstArgs.drop_front(std::min<size_t>(numInits, firstArgs.size()));
 
   if (!getCrdUsedLvls().empty()) {
-    unsigned spaceDim = 0;
-    if (!getIterSpaces().empty())
-      if (auto spaceType =
-              llvm::dyn_cast<IterSpaceType>(getIterSpaces().front().getType()))
-        spaceDim = spaceType.getSpaceDim();
     printer << " at(";
-    printOptionalDefinedList(printer, spaceDim, crds, getCrdUsedLvls());
+    printOptionalDefinedList(printer,
+                             getFirstSpaceDim(getIterSpaces()).value_or(0),
+                             crds, getCrdUsedLvls());
     printer << ")";
   }
   printInitializationList(printer, iterArgs, getInitArgs(), " iter_args");
@@ -733,17 +770,11 @@ void CoIterateOp::print(OpAsmPrinter &printer) {
 }
 
 LogicalResult CoIterateOp::verify() {
-  if (getInitArgs().size() != getNumResults())
-    return emitOpError(
-        "mismatch in number of loop-carried values and defined values");
   // Coordinates are counted on the levels of the first space. A coiteration
   // over no space at all has no levels, so it may ask for no coordinate.
-  unsigned spaceDim = 0;
-  if (!getIterSpaces().empty())
-    spaceDim = llvm::cast<IterSpaceType>(getIterSpaces().front().getType())
-                   .getSpaceDim();
-  if (getCrdUsedLvls().max() > spaceDim)
-    return emitOpError("required out-of-bound coordinates");
+  if (failed(verifyLoopCounts(*this, getInitArgs().size(), getCrdUsedLvls(),
+                              getFirstSpaceDim(getIterSpaces()).value_or(0))))
+    return failure();
 
   // The text of the loop has no form for a loop over no space, nor for a
   // case of a space that is not there.
@@ -767,27 +798,8 @@ LogicalResult CoIterateOp::verifyRegions() {
     Block::BlockArgListType iterArgs =
         block.getArguments().take_front(inits.size());
     ValueRange yielded = block.getTerminator()->getOperands();
-    if (iterArgs.size() != inits.size() || yielded.size() != inits.size() ||
-        getNumResults() != inits.size())
-      return emitOpError("number mismatch between iter args and results on ")
-             << r << "th region";
-
-    for (auto [i, init, iterArg, yield, result] :
-         llvm::enumerate(inits, iterArgs, yielded, getResults())) {
-      Type type = result.getType();
-      if (init.getType() != type)
-        return emitOpError("types mismatch between ")
-               << i << "th iter operand and defined value on " << r
-               << "th region";
-      if (iterArg.getType() != type)
-        return emitOpError("types mismatch between ")
-               << i << "th iter region arg and defined value on " << r
-               << "th region";
-      if (yield.getType() != type)
-        return emitOpError("types mismatch between ")
-               << i << "th yield value and defined value on " << r
-               << "th region";
-    }
+    if (failed(verifyCarriedValues(*this, inits, iterArgs, yielded, r)))
+      return failure();
   }
 
   // Every region has its own case. A repeated set is a duplicate, also when

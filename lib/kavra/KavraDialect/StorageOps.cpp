@@ -90,9 +90,10 @@ void StorageSpecifierInitOp::print(OpAsmPrinter &printer) {
 /// Checks that `kind` and `lvl` address an entry of the specifier type of
 /// `specifier`. The slice kinds are refused on a non-slice encoding before
 /// the level is looked at, so that message wins over a missing level.
-static LogicalResult verifyKavrafierGetterSetter(
-    StorageSpecifierKind kind, std::optional<uint64_t> lvl,
-    TypedValue<StorageSpecifierType> specifier, Operation *op) {
+static LogicalResult
+verifySpecifierEntry(StorageSpecifierKind kind, std::optional<uint64_t> lvl,
+                     TypedValue<StorageSpecifierType> specifier,
+                     Operation *op) {
   if (kind == StorageSpecifierKind::ValMemSz) {
     if (lvl)
       return op->emitError(
@@ -122,8 +123,8 @@ static LogicalResult verifyKavrafierGetterSetter(
 }
 
 LogicalResult GetStorageSpecifierOp::verify() {
-  return verifyKavrafierGetterSetter(getSpecifierKind(), getLevel(),
-                                     getSpecifier(), *this);
+  return verifySpecifierEntry(getSpecifierKind(), getLevel(), getSpecifier(),
+                              *this);
 }
 
 OpFoldResult GetStorageSpecifierOp::fold(FoldAdaptor) {
@@ -151,8 +152,8 @@ OpFoldResult GetStorageSpecifierOp::fold(FoldAdaptor) {
 //===----------------------------------------------------------------------===//
 
 LogicalResult SetStorageSpecifierOp::verify() {
-  return verifyKavrafierGetterSetter(getSpecifierKind(), getLevel(),
-                                     getSpecifier(), *this);
+  return verifySpecifierEntry(getSpecifierKind(), getLevel(), getSpecifier(),
+                              *this);
 }
 
 //===----------------------------------------------------------------------===//
