@@ -31,7 +31,6 @@ public:
   /// Null when the text gives none.
   DimExpr getExpr() const { return expr; }
   bool canElideExpr() const { return elideExpr; }
-  void setElideExpr(bool b) { elideExpr = b; }
   /// Null when the text gives none.
   KavraDimSliceAttr getSlice() const { return slice; }
 
