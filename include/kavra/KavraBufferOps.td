@@ -111,26 +111,31 @@ class Kavra_BufferAccessOp<string mnemonic>
   let hasVerifier = 1;
 }
 
-def Kavra_ToCoordinatesBufferOp
-    : Kavra_BufferAccessOp<"coordinates_buffer"> {
-  let summary = "The shared coordinates buffer of the COO region";
+def Kavra_ToPositionsOp : Kavra_BufferAccessOp<"positions"> {
+  let summary = "The positions buffer of one level";
   let description = [{
-    Gives the one coordinates buffer that the levels of the tensor's
-    array-of-structures COO region share; its entries interleave their
-    coordinates. The result type is inferred, as for `kavra.positions`, with
-    the coordinate width.
+    Gives the positions of one level. The result type is inferred, and a
+    written type that differs fails verification: a memref with the batch
+    level sizes and one dynamic extent, whose element type is `index` for a
+    position width of 0 and the signless integer of the width otherwise.
 
     ```mlir
-    func.func @buffer(%t: tensor<8x8xf64, #COO>) -> memref<?xindex> {
-      %c = kavra.coordinates_buffer %t
-         : tensor<8x8xf64, #COO> to memref<?xindex>
-      return %c : memref<?xindex>
+    #Batched = #kavra.encoding<{
+      map = (b, i) -> (b : batch, i : compressed), posWidth = 32
+    }>
+    func.func @positions(%t: tensor<8x8xf64, #CSR>,
+                         %b: tensor<4x100xf32, #Batched>) {
+      %0 = kavra.positions %t {level = 1 : index}
+         : tensor<8x8xf64, #CSR> to memref<?xindex>
+      %1 = kavra.positions %b {level = 1 : index}
+         : tensor<4x100xf32, #Batched> to memref<4x?xi32>
+      return
     }
     ```
 
-    C++ class: `ToCoordinatesBufferOp`.
+    C++ class: `ToPositionsOp`.
   }];
-  let arguments = (ins AnyKavraTensor:$tensor);
+  let arguments = (ins AnyKavraTensor:$tensor, LevelAttr:$level);
 }
 
 def Kavra_ToCoordinatesOp : Kavra_BufferAccessOp<"coordinates"> {
@@ -157,31 +162,26 @@ def Kavra_ToCoordinatesOp : Kavra_BufferAccessOp<"coordinates"> {
   let arguments = (ins AnyKavraTensor:$tensor, LevelAttr:$level);
 }
 
-def Kavra_ToPositionsOp : Kavra_BufferAccessOp<"positions"> {
-  let summary = "The positions buffer of one level";
+def Kavra_ToCoordinatesBufferOp
+    : Kavra_BufferAccessOp<"coordinates_buffer"> {
+  let summary = "The shared coordinates buffer of the COO region";
   let description = [{
-    Gives the positions of one level. The result type is inferred, and a
-    written type that differs fails verification: a memref with the batch
-    level sizes and one dynamic extent, whose element type is `index` for a
-    position width of 0 and the signless integer of the width otherwise.
+    Gives the one coordinates buffer that the levels of the tensor's
+    array-of-structures COO region share; its entries interleave their
+    coordinates. The result type is inferred, as for `kavra.positions`, with
+    the coordinate width.
 
     ```mlir
-    #Batched = #kavra.encoding<{
-      map = (b, i) -> (b : batch, i : compressed), posWidth = 32
-    }>
-    func.func @positions(%t: tensor<8x8xf64, #CSR>,
-                         %b: tensor<4x100xf32, #Batched>) {
-      %0 = kavra.positions %t {level = 1 : index}
-         : tensor<8x8xf64, #CSR> to memref<?xindex>
-      %1 = kavra.positions %b {level = 1 : index}
-         : tensor<4x100xf32, #Batched> to memref<4x?xi32>
-      return
+    func.func @buffer(%t: tensor<8x8xf64, #COO>) -> memref<?xindex> {
+      %c = kavra.coordinates_buffer %t
+         : tensor<8x8xf64, #COO> to memref<?xindex>
+      return %c : memref<?xindex>
     }
     ```
 
-    C++ class: `ToPositionsOp`.
+    C++ class: `ToCoordinatesBufferOp`.
   }];
-  let arguments = (ins AnyKavraTensor:$tensor, LevelAttr:$level);
+  let arguments = (ins AnyKavraTensor:$tensor);
 }
 
 def Kavra_ToValuesOp : Kavra_BufferAccessOp<"values"> {

@@ -1,6 +1,9 @@
 //===- KavraOps.td - kavra operations ----------------------*- tablegen -*-===//
 //
 // All operations of the dialect, grouped by subsystem in the included files.
+// Each group Kavra<Group>.td has its hand-written hooks in
+// lib/kavra/KavraDialect/<Group>.cpp, one banner per operation in the order
+// of the .td file, and its lit tests in test/<Group>/.
 // The generated definitions of kavra.extract_iteration_space,
 // kavra.extract_value and kavra.iterate are emitted apart, so that the
 // dialect registers them first; those of the other operations are sharded
@@ -24,12 +27,9 @@ class Kavra_Op<string mnemonic, list<Trait> traits = []>
     : Op<Kavra_Dialect, mnemonic, traits>;
 
 include "kavra/KavraStorageOps.td"
-include "kavra/KavraBufferGrowthOps.td"
 include "kavra/KavraTensorOps.td"
-include "kavra/KavraTensorIOOps.td"
 include "kavra/KavraBufferOps.td"
 include "kavra/KavraRegionOps.td"
-include "kavra/KavraTensorQueryOps.td"
 include "kavra/KavraIterationOps.td"
 
 #endif // KAVRA_OPS_TD

@@ -2,7 +2,8 @@
 //
 // Operations that carry regions: the semiring operations, which describe how
 // stored and absent values combine, the loop over a tensor's entries, and the
-// terminator that all their regions end in. Included from KavraOps.td.
+// terminator that their regions, and those of the iteration loops, end in.
+// Included from KavraOps.td.
 //
 //===----------------------------------------------------------------------===//
 

@@ -43,9 +43,6 @@ public:
     }
   }
 
-  /// The wrapped tensor type.
-  RankedTensorType getRankedTensorType() const { return tensorType; }
-
   /// The encoding, null for a dense tensor.
   KavraEncodingAttr getEncoding() const { return encoding; }
   bool hasEncoding() const { return static_cast<bool>(encoding); }

@@ -9,7 +9,7 @@
 
 #include "kavra/KavraAttrs.h"
 
-#include "../ir_detail/DimLvlMapParser.h"
+#include "ir_detail/DimLvlMapParser.h"
 
 #include "mlir/Dialect/Complex/IR/Complex.h"
 #include "mlir/IR/OpImplementation.h"

@@ -8,7 +8,7 @@
 
 #include "kavra/KavraOps.h"
 
-#include "../ir_detail/LevelRange.h"
+#include "ir_detail/AssemblyFormat.h"
 
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/DialectImplementation.h"

@@ -9,7 +9,7 @@
 #include "kavra/KavraTypes.h"
 #include "kavra/KavraDialect.h"
 
-#include "../ir_detail/LevelRange.h"
+#include "ir_detail/AssemblyFormat.h"
 
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/BuiltinTypes.h"

@@ -2,7 +2,7 @@
 
 #include "kavra/KavraAttrs.h"
 
-#include "../ir_detail/ParserUtils.h"
+#include "ir_detail/ParserUtils.h"
 
 #include <string>
 

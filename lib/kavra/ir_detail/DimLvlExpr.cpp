@@ -1,6 +1,6 @@
 //===- DimLvlExpr.cpp - Expressions of the dimension-level map ------------===//
 
-#include "DimLvlExpr.h"
+#include "ir_detail/DimLvlExpr.h"
 
 #include "llvm/Support/raw_ostream.h"
 

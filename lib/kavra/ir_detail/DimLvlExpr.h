@@ -8,7 +8,7 @@
 #ifndef KAVRA_IR_DETAIL_DIMLVLEXPR_H
 #define KAVRA_IR_DETAIL_DIMLVLEXPR_H
 
-#include "Var.h"
+#include "ir_detail/Var.h"
 
 #include "mlir/IR/AffineExpr.h"
 

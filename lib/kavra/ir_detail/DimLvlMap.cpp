@@ -1,6 +1,6 @@
 //===- DimLvlMap.cpp - In-memory form of an encoding's map text -----------===//
 
-#include "DimLvlMap.h"
+#include "ir_detail/DimLvlMap.h"
 
 #include "llvm/ADT/SmallVectorExtras.h"
 #include "llvm/Support/ErrorHandling.h"

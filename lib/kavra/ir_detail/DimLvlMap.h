@@ -9,8 +9,8 @@
 #ifndef KAVRA_IR_DETAIL_DIMLVLMAP_H
 #define KAVRA_IR_DETAIL_DIMLVLMAP_H
 
-#include "DimLvlExpr.h"
-#include "Var.h"
+#include "ir_detail/DimLvlExpr.h"
+#include "ir_detail/Var.h"
 
 #include "kavra/KavraAttrs.h"
 #include "kavra/LevelType.h"
@@ -31,7 +31,6 @@ public:
   /// Null when the text gives none.
   DimExpr getExpr() const { return expr; }
   bool canElideExpr() const { return elideExpr; }
-  void setElideExpr(bool b) { elideExpr = b; }
   /// Null when the text gives none.
   KavraDimSliceAttr getSlice() const { return slice; }
 

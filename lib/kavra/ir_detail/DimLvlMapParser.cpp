@@ -1,7 +1,7 @@
 //===- DimLvlMapParser.cpp - Reader of an encoding's map text -------------===//
 
-#include "DimLvlMapParser.h"
-#include "ParserUtils.h"
+#include "ir_detail/DimLvlMapParser.h"
+#include "ir_detail/ParserUtils.h"
 
 using namespace mlir;
 using namespace mlir::kavra;

@@ -14,8 +14,8 @@
 #ifndef KAVRA_IR_DETAIL_DIMLVLMAPPARSER_H
 #define KAVRA_IR_DETAIL_DIMLVLMAPPARSER_H
 
-#include "DimLvlMap.h"
-#include "LvlTypeParser.h"
+#include "ir_detail/DimLvlMap.h"
+#include "ir_detail/LvlTypeParser.h"
 
 namespace mlir {
 namespace kavra {

@@ -1,7 +1,7 @@
 //===- LvlTypeParser.cpp - Reader of level-type text ----------------------===//
 
-#include "LvlTypeParser.h"
-#include "ParserUtils.h"
+#include "ir_detail/LvlTypeParser.h"
+#include "ir_detail/ParserUtils.h"
 
 #include "kavra/LevelType.h"
 

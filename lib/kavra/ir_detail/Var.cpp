@@ -1,7 +1,7 @@
 //===- Var.cpp - Variables of the dimension-level map syntax --------------===//
 
-#include "Var.h"
-#include "DimLvlExpr.h"
+#include "ir_detail/Var.h"
+#include "ir_detail/DimLvlExpr.h"
 
 #include "llvm/Support/Debug.h"
 
