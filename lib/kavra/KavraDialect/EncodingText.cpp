@@ -12,6 +12,7 @@
 #include "../ir_detail/DimLvlMapParser.h"
 
 #include "mlir/Dialect/Complex/IR/Complex.h"
+#include "mlir/IR/AffineExpr.h"
 #include "mlir/IR/OpImplementation.h"
 #include "llvm/ADT/StringSwitch.h"
 
@@ -226,12 +227,39 @@ void KavraEncodingAttr::printDimensions(
   }
 }
 
+/// Writes one level expression as the framework's affine expression printer
+/// does. `AffineExpr::print` builds and tears down a whole printer state per
+/// call, which is most of the cost of printing an encoding's levels; the
+/// shapes that encodings use nearly always, a dimension alone and a dimension
+/// floordiv or mod a constant, are written here in the framework's spelling
+/// (`d` and the position, the constant as a signed decimal number), and every
+/// other expression still goes through the framework's printer.
+static void printLevelExpr(AffineExpr expr, raw_ostream &os) {
+  if (auto dim = dyn_cast<AffineDimExpr>(expr)) {
+    os << 'd' << dim.getPosition();
+    return;
+  }
+  if (auto binary = dyn_cast<AffineBinaryOpExpr>(expr)) {
+    auto dim = dyn_cast<AffineDimExpr>(binary.getLHS());
+    auto constant = dyn_cast<AffineConstantExpr>(binary.getRHS());
+    AffineExprKind kind = binary.getKind();
+    if (dim && constant &&
+        (kind == AffineExprKind::FloorDiv || kind == AffineExprKind::Mod)) {
+      os << 'd' << dim.getPosition()
+         << (kind == AffineExprKind::FloorDiv ? " floordiv " : " mod ")
+         << constant.getValue();
+      return;
+    }
+  }
+  expr.print(os);
+}
+
 void KavraEncodingAttr::printLevels(AffineMap &map, AsmPrinter &printer,
                                     ArrayRef<LevelType> lvlTypes) const {
   for (unsigned i = 0, e = map.getNumResults(); i < e; ++i) {
     if (i)
       printer << ", ";
-    map.getResult(i).print(printer.getStream());
+    printLevelExpr(map.getResult(i), printer.getStream());
     if (i < lvlTypes.size())
       printer << " : " << lvlTypes[i].toMLIRString();
   }
