@@ -225,8 +225,9 @@ constexpr uint64_t structured(uint64_t n, uint64_t m) {
   return 0x200000 | (n << 32) | (m << 40);
 }
 
-TEST_F(AttrTest, GetCheckedRunsTheVerifier) {
-  const VerifyCase cases[] = {
+/// One encoding per rule of the verifier, and valid ones beside.
+static const std::vector<VerifyCase> &verifyCases() {
+  static const std::vector<VerifyCase> cases = {
       {{kDense}, "", "", 8, 64, 0, nullptr},
       {{kDense}, "", "", 12, 0, 0, "unexpected position bitwidth: 12"},
       {{kDense}, "", "", 128, 0, 0, "unexpected position bitwidth: 128"},
@@ -434,10 +435,14 @@ TEST_F(AttrTest, GetCheckedRunsTheVerifier) {
        2,
        "dimSlices expected dimension-rank to match level-rank: 2 != 4"},
   };
+  return cases;
+}
+
+TEST_F(AttrTest, GetCheckedRunsTheVerifier) {
   auto optMap = [&](const char *text) {
     return *text ? map(text) : AffineMap();
   };
-  for (const VerifyCase &c : cases) {
+  for (const VerifyCase &c : verifyCases()) {
     SCOPED_TRACE(c.message ? c.message : "valid");
     messages.clear();
     SmallVector<LevelType> lvlTypes;
@@ -457,6 +462,44 @@ TEST_F(AttrTest, GetCheckedRunsTheVerifier) {
     EXPECT_FALSE(enc);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], c.message);
+  }
+}
+
+TEST_F(AttrTest, TensorCheckReportsWhatTheVerifierReports) {
+  // The encoding concludes once, silently, whether its rules hold; the tensor
+  // check of an unchecked encoding must then report exactly the verifier's
+  // diagnostic, on every type, and nothing for a valid encoding.
+  auto optMap = [&](const char *text) {
+    return *text ? map(text) : AffineMap();
+  };
+  Type f32 = Float32Type::get(&context);
+  for (const VerifyCase &c : verifyCases()) {
+    SCOPED_TRACE(c.message ? c.message : "valid");
+    SmallVector<LevelType> lvlTypes;
+    for (uint64_t bits : c.lvlTypes)
+      lvlTypes.push_back(LevelType(bits));
+    SmallVector<KavraDimSliceAttr> slices(c.numSlices,
+                                          KavraDimSliceAttr::get(&context));
+    AffineMap dimToLvl = optMap(c.dimToLvl);
+    auto enc = KavraEncodingAttr::get(&context, ArrayRef<LevelType>(lvlTypes),
+                                      dimToLvl, optMap(c.lvlToDim), c.posWidth,
+                                      c.crdWidth, Attribute(), Attribute(),
+                                      ArrayRef<KavraDimSliceAttr>(slices));
+    // A shape that fits, so that only the encoding's own rules can fail.
+    SmallVector<int64_t> shape(
+        dimToLvl ? dimToLvl.getNumDims() : lvlTypes.size(), 4);
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      messages.clear();
+      LogicalResult result = enc.verifyEncoding(shape, f32, emitError());
+      if (!c.message) {
+        EXPECT_TRUE(succeeded(result));
+        EXPECT_TRUE(messages.empty());
+        continue;
+      }
+      EXPECT_TRUE(failed(result));
+      EXPECT_EQ(messages, std::vector<std::string>{c.message});
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include "kavra/KavraAttrs.h"
 
 #include "../ir_detail/DimLvlMapParser.h"
+#include "EncodingAttrStorage.h"
 
 #include "mlir/Dialect/Complex/IR/Complex.h"
 #include "mlir/IR/AffineExpr.h"
@@ -148,8 +149,11 @@ Attribute KavraEncodingAttr::parse(AsmParser &parser, Type) {
   if (parser.parseRBrace() || parser.parseGreater())
     return {};
 
+  // The inverse is inferred once: it is the encoding's lvlToDim when the text
+  // gives none, and the verifier compares a given one with it.
+  AffineMap inferredLvlToDim = inferLvlToDim(dimToLvl, context);
   if (!lvlToDim || lvlToDim.isEmpty())
-    lvlToDim = inferLvlToDim(dimToLvl, context);
+    lvlToDim = inferredLvlToDim;
 
   // A width too large for the encoding is refused like any other unexpected
   // width, and in the verifier's order: a wrong position width first.
@@ -163,14 +167,20 @@ Attribute KavraEncodingAttr::parse(AsmParser &parser, Type) {
         << *crdWidth.outOfRange;
     return {};
   }
-  auto emitError = [&] { return parser.emitError(parser.getNameLoc()); };
-  // Exact parameter types select the generated overload over the framework's
-  // forwarding template.
-  return KavraEncodingAttr::getChecked(
-      function_ref<InFlightDiagnostic()>(emitError), context,
-      ArrayRef<LevelType>(lvlTypes), dimToLvl, lvlToDim, posWidth.value,
-      crdWidth.value, explicitVal, implicitVal,
+  // Building the encoding concludes whether it obeys the encoding's rules
+  // (once per distinct encoding, see the storage); the rules run again only
+  // for the diagnostic of one that breaks them, with the inverse at hand.
+  auto encoding = KavraEncodingAttr::get(
+      context, ArrayRef<LevelType>(lvlTypes), dimToLvl, lvlToDim,
+      posWidth.value, crdWidth.value, explicitVal, implicitVal,
       ArrayRef<KavraDimSliceAttr>(dimSlices));
+  if (encoding.getImpl()->isWellFormed)
+    return encoding;
+  (void)kavra::detail::verifyEncodingStructure(
+      [&] { return parser.emitError(parser.getNameLoc()); }, lvlTypes,
+      dimToLvl, lvlToDim, inferredLvlToDim, posWidth.value, crdWidth.value,
+      dimSlices);
+  return {};
 }
 
 //===----------------------------------------------------------------------===//
