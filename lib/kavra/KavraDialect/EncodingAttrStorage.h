@@ -19,6 +19,7 @@
 
 #include "mlir/IR/AttributeSupport.h"
 
+#include <optional>
 #include <tuple>
 
 namespace mlir {
@@ -38,9 +39,19 @@ verifyEncodingStructure(function_ref<InFlightDiagnostic()> emitError,
                         ArrayRef<KavraDimSliceAttr> dimSlices);
 
 struct KavraEncodingAttrStorage : public AttributeStorage {
-  using KeyTy =
+  /// The parameters, in the attribute's order.
+  using Params =
       std::tuple<ArrayRef<LevelType>, AffineMap, AffineMap, unsigned, unsigned,
                  Attribute, Attribute, ArrayRef<KavraDimSliceAttr>>;
+
+  /// The parameters and, from a caller that has inferred it already, the
+  /// inverse of dimToLvl, which the check of a new encoding then takes
+  /// rather than infer it again. The inverse is no part of the encoding's
+  /// identity: it is neither hashed nor compared.
+  struct KeyTy {
+    Params params;
+    std::optional<AffineMap> inferredLvlToDim;
+  };
 
   KavraEncodingAttrStorage(ArrayRef<LevelType> lvlTypes, AffineMap dimToLvl,
                            AffineMap lvlToDim, unsigned posWidth,
@@ -53,17 +64,30 @@ struct KavraEncodingAttrStorage : public AttributeStorage {
         implicitVal(implicitVal), dimSlices(dimSlices),
         isWellFormed(isWellFormed) {}
 
-  KeyTy getAsKey() const {
-    return KeyTy(lvlTypes, dimToLvl, lvlToDim, posWidth, crdWidth, explicitVal,
-                 implicitVal, dimSlices);
+  static KeyTy
+  getKey(ArrayRef<LevelType> lvlTypes, AffineMap dimToLvl, AffineMap lvlToDim,
+         unsigned posWidth, unsigned crdWidth, Attribute explicitVal,
+         Attribute implicitVal, ArrayRef<KavraDimSliceAttr> dimSlices,
+         std::optional<AffineMap> inferredLvlToDim = std::nullopt) {
+    return {Params(lvlTypes, dimToLvl, lvlToDim, posWidth, crdWidth,
+                   explicitVal, implicitVal, dimSlices),
+            inferredLvlToDim};
   }
 
-  bool operator==(const KeyTy &key) const { return getAsKey() == key; }
+  /// The parameters, as the framework's sub-element walk and replacement
+  /// take them.
+  Params getAsKey() const {
+    return Params(lvlTypes, dimToLvl, lvlToDim, posWidth, crdWidth, explicitVal,
+                  implicitVal, dimSlices);
+  }
+
+  bool operator==(const KeyTy &key) const { return getAsKey() == key.params; }
 
   static llvm::hash_code hashKey(const KeyTy &key) {
-    return llvm::hash_combine(
-        std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key),
-        std::get<4>(key), std::get<5>(key), std::get<6>(key), std::get<7>(key));
+    const Params &p = key.params;
+    return llvm::hash_combine(std::get<0>(p), std::get<1>(p), std::get<2>(p),
+                              std::get<3>(p), std::get<4>(p), std::get<5>(p),
+                              std::get<6>(p), std::get<7>(p));
   }
 
   /// Builds the storage of a new encoding. The framework's uniquing calls
@@ -72,11 +96,14 @@ struct KavraEncodingAttrStorage : public AttributeStorage {
   static KavraEncodingAttrStorage *
   construct(AttributeStorageAllocator &allocator, KeyTy &&key) {
     auto [lvlTypes, dimToLvl, lvlToDim, posWidth, crdWidth, explicitVal,
-          implicitVal, dimSlices] = key;
+          implicitVal, dimSlices] = key.params;
+    AffineMap inferredLvlToDim =
+        key.inferredLvlToDim ? *key.inferredLvlToDim
+        : dimToLvl           ? inferLvlToDim(dimToLvl, dimToLvl.getContext())
+                             : AffineMap();
     const bool isWellFormed = succeeded(verifyEncodingStructure(
         [] { return InFlightDiagnostic(); }, lvlTypes, dimToLvl, lvlToDim,
-        inferLvlToDim(dimToLvl, dimToLvl ? dimToLvl.getContext() : nullptr),
-        posWidth, crdWidth, dimSlices));
+        inferredLvlToDim, posWidth, crdWidth, dimSlices));
     return new (allocator.allocate<KavraEncodingAttrStorage>())
         KavraEncodingAttrStorage(allocator.copyInto(lvlTypes), dimToLvl,
                                  lvlToDim, posWidth, crdWidth, explicitVal,
@@ -96,6 +123,19 @@ struct KavraEncodingAttrStorage : public AttributeStorage {
   /// built through the unchecked `get` may not.
   const bool isWellFormed;
 };
+
+/// `KavraEncodingAttr::get` from a caller that has inferred the inverse of
+/// `dimToLvl` already (`inferLvlToDim(dimToLvl, context)`, and nothing else):
+/// a new encoding's check takes it rather than infer it again.
+inline KavraEncodingAttr
+getEncoding(MLIRContext *context, ArrayRef<LevelType> lvlTypes,
+            AffineMap dimToLvl, AffineMap lvlToDim, AffineMap inferredLvlToDim,
+            unsigned posWidth, unsigned crdWidth, Attribute explicitVal,
+            Attribute implicitVal, ArrayRef<KavraDimSliceAttr> dimSlices) {
+  return mlir::detail::AttributeUniquer::get<KavraEncodingAttr>(
+      context, lvlTypes, dimToLvl, lvlToDim, posWidth, crdWidth, explicitVal,
+      implicitVal, dimSlices, std::optional<AffineMap>(inferredLvlToDim));
+}
 
 } // namespace detail
 } // namespace kavra

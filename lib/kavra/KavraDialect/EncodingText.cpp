@@ -168,18 +168,16 @@ Attribute KavraEncodingAttr::parse(AsmParser &parser, Type) {
     return {};
   }
   // Building the encoding concludes whether it obeys the encoding's rules
-  // (once per distinct encoding, see the storage); the rules run again only
-  // for the diagnostic of one that breaks them, with the inverse at hand.
-  auto encoding = KavraEncodingAttr::get(
-      context, ArrayRef<LevelType>(lvlTypes), dimToLvl, lvlToDim,
-      posWidth.value, crdWidth.value, explicitVal, implicitVal,
-      ArrayRef<KavraDimSliceAttr>(dimSlices));
+  // (once per distinct encoding, with the inverse inferred above); the rules
+  // run again only for the diagnostic of one that breaks them.
+  KavraEncodingAttr encoding = kavra::detail::getEncoding(
+      context, lvlTypes, dimToLvl, lvlToDim, inferredLvlToDim, posWidth.value,
+      crdWidth.value, explicitVal, implicitVal, dimSlices);
   if (encoding.getImpl()->isWellFormed)
     return encoding;
   (void)kavra::detail::verifyEncodingStructure(
-      [&] { return parser.emitError(parser.getNameLoc()); }, lvlTypes,
-      dimToLvl, lvlToDim, inferredLvlToDim, posWidth.value, crdWidth.value,
-      dimSlices);
+      [&] { return parser.emitError(parser.getNameLoc()); }, lvlTypes, dimToLvl,
+      lvlToDim, inferredLvlToDim, posWidth.value, crdWidth.value, dimSlices);
   return {};
 }
 
