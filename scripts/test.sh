@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Sets up, builds, and runs every test through ctest: first the release build
 # (build/), then the AddressSanitizer and UndefinedBehaviorSanitizer build
-# (build-san/, clang-22, with the libFuzzer harnesses and their smoke runs).
-# KAVRA_SKIP_SANITIZE=1 leaves the second build out.
+# (build-san/, clang-22, with the libFuzzer harnesses and their smoke runs),
+# then the ThreadSanitizer build (build-tsan/, clang-22: the library,
+# kavra-opt and the benchmark driver, no unit tests), whose one test runs a
+# benchmark module on several threads.
+# KAVRA_SKIP_SANITIZE=1 leaves both sanitizer builds out, KAVRA_SKIP_TSAN=1
+# only the ThreadSanitizer build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${KAVRA_JOBS:-$(nproc)}
@@ -24,5 +28,15 @@ if [ "${KAVRA_SKIP_SANITIZE:-0}" != 1 ]; then
   UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
     ctest --test-dir "$root/build-san" --output-on-failure -j "$jobs" || status=1
   echo "sanitizer build and tests: $((SECONDS - start)) s"
+fi
+
+if [ "${KAVRA_SKIP_SANITIZE:-0}" != 1 ] && [ "${KAVRA_SKIP_TSAN:-0}" != 1 ]; then
+  start=$SECONDS
+  KAVRA_BUILD_DIR="$root/build-tsan" "$root/scripts/build.sh" \
+    -DCMAKE_C_COMPILER=clang-22 -DCMAKE_CXX_COMPILER=clang++-22 \
+    -DKAVRA_TSAN=ON -DKAVRA_BUILD_TESTS=OFF
+  # The test fails on any ThreadSanitizer report (halt_on_error).
+  ctest --test-dir "$root/build-tsan" --output-on-failure || status=1
+  echo "thread sanitizer build and test: $((SECONDS - start)) s"
 fi
 exit $status

@@ -12,6 +12,8 @@
 #include "mlir/IR/MLIRContext.h"
 #include "gtest/gtest.h"
 
+#include <limits>
+
 using namespace mlir;
 using namespace mlir::kavra;
 
@@ -223,8 +225,9 @@ constexpr uint64_t structured(uint64_t n, uint64_t m) {
   return 0x200000 | (n << 32) | (m << 40);
 }
 
-TEST_F(AttrTest, GetCheckedRunsTheVerifier) {
-  const VerifyCase cases[] = {
+/// One encoding per rule of the verifier, and valid ones beside.
+static const std::vector<VerifyCase> &verifyCases() {
+  static const std::vector<VerifyCase> cases = {
       {{kDense}, "", "", 8, 64, 0, nullptr},
       {{kDense}, "", "", 12, 0, 0, "unexpected position bitwidth: 12"},
       {{kDense}, "", "", 128, 0, 0, "unexpected position bitwidth: 128"},
@@ -480,10 +483,14 @@ TEST_F(AttrTest, GetCheckedRunsTheVerifier) {
        2,
        "dimSlices expected dimension-rank to match level-rank: 2 != 4"},
   };
+  return cases;
+}
+
+TEST_F(AttrTest, GetCheckedRunsTheVerifier) {
   auto optMap = [&](const char *text) {
     return *text ? map(text) : AffineMap();
   };
-  for (const VerifyCase &c : cases) {
+  for (const VerifyCase &c : verifyCases()) {
     SCOPED_TRACE(c.message ? c.message : "valid");
     messages.clear();
     SmallVector<LevelType> lvlTypes;
@@ -503,6 +510,44 @@ TEST_F(AttrTest, GetCheckedRunsTheVerifier) {
     EXPECT_FALSE(enc);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], c.message);
+  }
+}
+
+TEST_F(AttrTest, TensorCheckReportsWhatTheVerifierReports) {
+  // The encoding concludes once, silently, whether its rules hold; the tensor
+  // check of an unchecked encoding must then report exactly the verifier's
+  // diagnostic, on every type, and nothing for a valid encoding.
+  auto optMap = [&](const char *text) {
+    return *text ? map(text) : AffineMap();
+  };
+  Type f32 = Float32Type::get(&context);
+  for (const VerifyCase &c : verifyCases()) {
+    SCOPED_TRACE(c.message ? c.message : "valid");
+    SmallVector<LevelType> lvlTypes;
+    for (uint64_t bits : c.lvlTypes)
+      lvlTypes.push_back(LevelType(bits));
+    SmallVector<KavraDimSliceAttr> slices(c.numSlices,
+                                          KavraDimSliceAttr::get(&context));
+    AffineMap dimToLvl = optMap(c.dimToLvl);
+    auto enc = KavraEncodingAttr::get(&context, ArrayRef<LevelType>(lvlTypes),
+                                      dimToLvl, optMap(c.lvlToDim), c.posWidth,
+                                      c.crdWidth, Attribute(), Attribute(),
+                                      ArrayRef<KavraDimSliceAttr>(slices));
+    // A shape that fits, so that only the encoding's own rules can fail.
+    SmallVector<int64_t> shape(
+        dimToLvl ? dimToLvl.getNumDims() : lvlTypes.size(), 4);
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      messages.clear();
+      LogicalResult result = enc.verifyEncoding(shape, f32, emitError());
+      if (!c.message) {
+        EXPECT_TRUE(succeeded(result));
+        EXPECT_TRUE(messages.empty());
+        continue;
+      }
+      EXPECT_TRUE(failed(result));
+      EXPECT_EQ(messages, std::vector<std::string>{c.message});
+    }
   }
 }
 
@@ -786,6 +831,78 @@ TEST_F(EncodingTextTest, PrintThenParseGivesTheSameAttribute) {
     EXPECT_EQ(print(reread), text);
   }
   EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(EncodingTextTest, PrintsLevelExpressionsAsTheFrameworkDoes) {
+  // The printer writes a dimension alone and a dimension floordiv or mod a
+  // constant itself and hands every other expression to the framework's
+  // printer; either way each level must read exactly as the framework writes
+  // the expression. The expressions are built without simplification, so
+  // that constants the parser would not let through are covered too.
+  AffineExpr d0 = getAffineDimExpr(0, &context);
+  AffineExpr d1 = getAffineDimExpr(1, &context);
+  AffineExpr d10 = getAffineDimExpr(10, &context);
+  AffineExpr s0 = getAffineSymbolExpr(0, &context);
+  auto c = [&](int64_t value) {
+    return getAffineConstantExpr(value, &context);
+  };
+  auto op = [](AffineExprKind kind, AffineExpr lhs, AffineExpr rhs) {
+    return getAffineBinaryOpExpr(kind, lhs, rhs);
+  };
+  const AffineExprKind floorDiv = AffineExprKind::FloorDiv;
+  const AffineExprKind mod = AffineExprKind::Mod;
+  struct Case {
+    AffineExpr expr;
+    const char *text;
+  } cases[] = {
+      // Written by the encoding's printer.
+      {d0, "d0"},
+      {d10, "d10"},
+      {op(floorDiv, d1, c(3)), "d1 floordiv 3"},
+      {op(mod, d0, c(7)), "d0 mod 7"},
+      {op(floorDiv, d10, c(11)), "d10 floordiv 11"},
+      {op(floorDiv, d0, c(-2)), "d0 floordiv -2"},
+      {op(mod, d1, c(-5)), "d1 mod -5"},
+      {op(floorDiv, d0, c(0)), "d0 floordiv 0"},
+      {op(floorDiv, d0, c(std::numeric_limits<int64_t>::max())),
+       "d0 floordiv 9223372036854775807"},
+      {op(mod, d1, c(std::numeric_limits<int64_t>::min())),
+       "d1 mod -9223372036854775808"},
+      // Handed to the framework's printer.
+      {op(AffineExprKind::CeilDiv, d0, c(2)), "d0 ceildiv 2"},
+      {op(floorDiv, d0, s0), "d0 floordiv s0"},
+      {op(mod, d1, d0), "d1 mod d0"},
+      {op(floorDiv, op(AffineExprKind::Add, d0, d1), c(2)),
+       "(d0 + d1) floordiv 2"},
+      {op(mod, op(floorDiv, d0, c(4)), c(2)), "(d0 floordiv 4) mod 2"},
+      {op(AffineExprKind::Add, d0, s0), "d0 + s0"},
+      {op(AffineExprKind::Mul, d1, s0), "d1 * s0"},
+      {op(AffineExprKind::Mul, d0, c(-1)), "-d0"},
+      {s0, "s0"},
+      {c(-3), "-3"},
+  };
+  SmallVector<LevelType> lvlTypes = {lt(LevelFormat::Dense)};
+  for (const Case &test : cases) {
+    std::string framework;
+    llvm::raw_string_ostream os(framework);
+    test.expr.print(os);
+    SCOPED_TRACE(framework);
+    // A symbol in every map: no level-to-dimension map is inferred.
+    auto enc = KavraEncodingAttr::get(
+        &context, lvlTypes, AffineMap::get(11, 1, test.expr), AffineMap(), 0, 0,
+        Attribute(), Attribute(), ArrayRef<KavraDimSliceAttr>());
+    std::string text = print(enc);
+    const std::string head = "#kavra.encoding<{ map = [s0](d0, d1, d2, d3, "
+                             "d4, d5, d6, d7, d8, d9, d10) -> (";
+    const std::string tail = " : dense) }>";
+    ASSERT_EQ(text.substr(0, head.size()), head);
+    ASSERT_GE(text.size(), head.size() + tail.size());
+    std::string level =
+        text.substr(head.size(), text.size() - head.size() - tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+    EXPECT_EQ(level, framework);
+    EXPECT_EQ(level, test.text);
+  }
 }
 
 TEST_F(EncodingTextTest, PrintsEncodingsBuiltWithoutAMap) {

@@ -199,6 +199,7 @@ TEST_F(KavraTypeTest, BatchLvlShape) {
       {{B, B, C}, "", {2, kDyn, 5}, {2, kDyn}},
       {{B, C}, "(d0, d1) -> (d1, d0)", {4, 10}, {10}},
       {{D, C}, "", {4, 10}, {}},
+      {{D, C}, "(d0, d1) -> (d1, d0)", {4, 10}, {}},
   };
   for (const Case &c : cases) {
     KavraType t(tensor(c.shape, enc(c.lvlTypes, c.dimToLvl)));

@@ -146,6 +146,9 @@ def KavraEncodingAttr : Kavra_Attr<"KavraEncoding", "encoding", [
   ];
   let genVerifyDecl = 1;
   let hasCustomAssemblyFormat = 1;
+  // The storage also keeps whether the encoding's own rules hold, so that
+  // the check of every tensor type carrying it does not repeat them.
+  let genStorageClass = 0;
   let extraClassDeclaration = !strconcat([{
     /// Whether `width` is a position or coordinate width that an encoding
     /// may have: 0 (the index type), 8, 16, 32 or 64.

@@ -24,6 +24,16 @@
 #include <optional>
 #include <string>
 
+namespace mlir {
+namespace kavra {
+namespace detail {
+// Written by hand in the library, as the attribute's storage keeps more than
+// its parameters.
+struct KavraEncodingAttrStorage;
+} // namespace detail
+} // namespace kavra
+} // namespace mlir
+
 #define GET_ATTRDEF_CLASSES
 #include "kavra/KavraAttrDefs.h.inc"
 

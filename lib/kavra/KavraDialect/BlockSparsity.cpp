@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
+#include <optional>
 
 using namespace mlir;
 using namespace mlir::kavra;
@@ -24,20 +24,31 @@ struct DimUse {
 };
 } // namespace
 
+/// How each dimension is used, indexed by its position; unused dimensions
+/// have no entry.
+using DimUses = SmallVector<std::optional<DimUse>, 4>;
+
 /// Walks the results of `dimToLvl` and records how each dimension is used.
 /// Returns nothing when the map is not block-sparse. The table is ordered by
 /// dimension position, which is the order of the inverse's results.
-static std::optional<std::map<unsigned, DimUse>>
-analyseBlockSparsity(AffineMap dimToLvl) {
+static std::optional<DimUses> analyseBlockSparsity(AffineMap dimToLvl) {
   if (!dimToLvl)
     return std::nullopt;
-  std::map<unsigned, DimUse> uses;
+  DimUses uses(dimToLvl.getNumDims());
+  // The entry of a dimension; a map built without checks may name positions
+  // past its dimension count.
+  auto useOf = [&](AffineDimExpr dim) -> std::optional<DimUse> & {
+    if (dim.getPosition() >= uses.size())
+      uses.resize(dim.getPosition() + 1);
+    return uses[dim.getPosition()];
+  };
   bool hasBlock = false;
   for (auto [level, result] : llvm::enumerate(dimToLvl.getResults())) {
     if (auto dim = dyn_cast<AffineDimExpr>(result)) {
-      if (!uses.try_emplace(dim.getPosition(), DimUse{0, (unsigned)level, {}})
-               .second)
+      std::optional<DimUse> &use = useOf(dim);
+      if (use)
         return std::nullopt;
+      use = DimUse{0, (unsigned)level, {}};
       continue;
     }
     auto binary = dyn_cast<AffineBinaryOpExpr>(result);
@@ -48,20 +59,20 @@ analyseBlockSparsity(AffineMap dimToLvl) {
     if (!dim || !constant || constant.getValue() < 1)
       return std::nullopt;
     int64_t c = constant.getValue();
+    std::optional<DimUse> &use = useOf(dim);
     switch (binary.getKind()) {
     case AffineExprKind::FloorDiv:
-      if (!uses.try_emplace(dim.getPosition(), DimUse{c, (unsigned)level, {}})
-               .second)
+      if (use)
         return std::nullopt;
+      use = DimUse{c, (unsigned)level, {}};
       break;
     case AffineExprKind::Mod: {
       // The split must come with its floordiv first, with the same size; a
       // plainly used dimension has coefficient 0 and never matches.
-      auto it = uses.find(dim.getPosition());
-      if (it == uses.end() || it->second.coefficient != c)
+      if (!use || use->coefficient != c)
         return std::nullopt;
-      if (!it->second.offsetLevel)
-        it->second.offsetLevel = level;
+      if (!use->offsetLevel)
+        use->offsetLevel = level;
       hasBlock = true;
       break;
     }
@@ -105,12 +116,14 @@ SmallVector<unsigned> mlir::kavra::getBlockSize(AffineMap dimToLvl) {
 
 AffineMap mlir::kavra::inverseBlockSparsity(AffineMap dimToLvl,
                                             MLIRContext *context) {
-  std::optional<std::map<unsigned, DimUse>> uses =
-      analyseBlockSparsity(dimToLvl);
+  std::optional<DimUses> uses = analyseBlockSparsity(dimToLvl);
   if (!uses)
     return {};
-  SmallVector<AffineExpr> results;
-  for (const auto &[dim, use] : *uses) {
+  SmallVector<AffineExpr, 4> results;
+  for (const std::optional<DimUse> &entry : *uses) {
+    if (!entry)
+      continue;
+    const DimUse &use = *entry;
     AffineExpr level = getAffineDimExpr(use.level, context);
     if (use.coefficient == 0) {
       results.push_back(level);

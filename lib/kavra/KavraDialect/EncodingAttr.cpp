@@ -6,7 +6,7 @@
 //
 //===----------------------------------------------------------------------===//
 
-#include "kavra/KavraAttrs.h"
+#include "EncodingAttrStorage.h"
 
 #include "mlir/Dialect/Complex/IR/Complex.h"
 #include "mlir/IR/BuiltinTypes.h"
@@ -18,6 +18,14 @@ using namespace mlir::kavra;
 // one of the widths that buffers support.
 bool KavraEncodingAttr::isValidBitWidth(unsigned width) {
   return width == 0 || width == 8 || width == 16 || width == 32 || width == 64;
+}
+
+/// Fails with the streamed diagnostic. An empty diagnostic converts to
+/// success, so the rules return this rather than the diagnostic itself, and
+/// a check with a silent emitter fails where the reporting one does.
+static LogicalResult fail(InFlightDiagnostic &&diag) {
+  (void)diag;
+  return failure();
 }
 
 /// Checks the level types on their own: COO runs, batch prefix, SoA,
@@ -35,13 +43,15 @@ verifyLevelTypes(function_ref<InFlightDiagnostic()> emitError,
       continue;
     }
     if (l == 0 || !lvlTypes[l - 1].hasPositions())
-      return emitError() << "expected compressed or loose_compressed level "
-                            "before singleton level";
+      return fail(emitError()
+                  << "expected compressed or loose_compressed level "
+                     "before singleton level");
     const bool isSoA = lvlTypes[l].isSoA();
     for (; l < lvlRank && lvlTypes[l].isSingleton(); ++l)
       if (lvlTypes[l].isSoA() != isSoA)
-        return emitError() << "expected all singleton lvlTypes stored in the "
-                              "same memory layout (SoA vs AoS).";
+        return fail(emitError()
+                    << "expected all singleton lvlTypes stored in the "
+                       "same memory layout (SoA vs AoS).");
   }
 
   // Everything up to and including the last batch level is batch.
@@ -51,30 +61,33 @@ verifyLevelTypes(function_ref<InFlightDiagnostic()> emitError,
       }).base();
   if (!std::all_of(lvlTypes.begin(), pastLastBatch,
                    [](LevelType lt) { return lt.isBatch(); }))
-    return emitError() << "Batch lvlType can only be leading levels.";
+    return fail(emitError() << "Batch lvlType can only be leading levels.");
 
   if (llvm::any_of(lvlTypes, [](LevelType lt) {
         return lt.isSoA() && !lt.isSingleton();
       }))
-    return emitError() << "SoA is only applicable to singleton lvlTypes.";
+    return fail(emitError() << "SoA is only applicable to singleton lvlTypes.");
 
   for (size_t l = 1; l < lvlRank; ++l)
     if (lvlTypes[l].isDense() && !lvlTypes[l - 1].isUnique())
-      return emitError() << "dense level cannot follow a non-unique level";
+      return fail(emitError()
+                  << "dense level cannot follow a non-unique level");
 
   const auto *structured =
       llvm::find_if(lvlTypes, [](LevelType lt) { return lt.isStructured(); });
   if (structured == lvlTypes.end())
     return success();
   if (structured != lvlTypes.end() - 1)
-    return emitError() << "expected n_out_of_m to be the last level type";
+    return fail(emitError() << "expected n_out_of_m to be the last level type");
   if (!std::all_of(lvlTypes.begin(), structured,
                    [](LevelType lt) { return lt.isDense(); }))
-    return emitError() << "expected all dense lvlTypes before a n_out_of_m "
-                          "level";
+    return fail(emitError()
+                << "expected all dense lvlTypes before a n_out_of_m "
+                   "level");
   if (dimToLvl && dimToLvl.getNumDims() != dimToLvl.getNumResults()) {
     if (!isBlockSparsity(dimToLvl))
-      return emitError() << "expected 1xm block structure for n_out_of_m level";
+      return fail(emitError()
+                  << "expected 1xm block structure for n_out_of_m level");
     // Only one dimension may be blocked, and its block is the m of the
     // structured level.
     unsigned coefficient = 0;
@@ -84,12 +97,14 @@ verifyLevelTypes(function_ref<InFlightDiagnostic()> emitError,
       if (coefficient == 0)
         coefficient = size;
       else if (size != coefficient)
-        return emitError() << "expected only one blocked level with the same "
-                              "coefficients";
+        return fail(emitError()
+                    << "expected only one blocked level with the same "
+                       "coefficients");
     }
     if (coefficient != structured->getM())
-      return emitError() << "expected coeffiencts of Affine expressions to be "
-                            "equal to m of n_out_of_m level";
+      return fail(emitError()
+                  << "expected coeffiencts of Affine expressions to be "
+                     "equal to m of n_out_of_m level");
   }
   return success();
 }
@@ -99,12 +114,24 @@ LogicalResult KavraEncodingAttr::verify(
     AffineMap dimToLvl, AffineMap lvlToDim, unsigned posWidth,
     unsigned crdWidth, Attribute explicitVal, Attribute implicitVal,
     ArrayRef<KavraDimSliceAttr> dimSlices) {
+  // The values are checked against the tensor's element type only.
   (void)explicitVal;
   (void)implicitVal;
-  if (!isValidBitWidth(posWidth))
-    return emitError() << "unexpected position bitwidth: " << posWidth;
-  if (!isValidBitWidth(crdWidth))
-    return emitError() << "unexpected coordinate bitwidth: " << crdWidth;
+  return kavra::detail::verifyEncodingStructure(
+      emitError, lvlTypes, dimToLvl, lvlToDim,
+      dimToLvl ? inferLvlToDim(dimToLvl, dimToLvl.getContext()) : AffineMap(),
+      posWidth, crdWidth, dimSlices);
+}
+
+LogicalResult mlir::kavra::detail::verifyEncodingStructure(
+    function_ref<InFlightDiagnostic()> emitError, ArrayRef<LevelType> lvlTypes,
+    AffineMap dimToLvl, AffineMap lvlToDim, AffineMap inferredLvlToDim,
+    unsigned posWidth, unsigned crdWidth,
+    ArrayRef<KavraDimSliceAttr> dimSlices) {
+  if (!KavraEncodingAttr::isValidBitWidth(posWidth))
+    return fail(emitError() << "unexpected position bitwidth: " << posWidth);
+  if (!KavraEncodingAttr::isValidBitWidth(crdWidth))
+    return fail(emitError() << "unexpected coordinate bitwidth: " << crdWidth);
 
   if (failed(verifyLevelTypes(emitError, lvlTypes, dimToLvl)))
     return failure();
@@ -112,35 +139,35 @@ LogicalResult KavraEncodingAttr::verify(
   // The level rules pass on an empty array; refuse it only now.
   const uint64_t lvlRank = lvlTypes.size();
   if (lvlRank == 0)
-    return emitError() << "expected a non-empty array for lvlTypes";
+    return fail(emitError() << "expected a non-empty array for lvlTypes");
 
   const uint64_t dimRank = dimToLvl ? dimToLvl.getNumDims() : lvlRank;
-  AffineMap inferred;
   if (dimToLvl) {
     if (dimToLvl.getNumResults() != lvlRank)
-      return emitError()
-             << "level-rank mismatch between dimToLvl and lvlTypes: "
-             << dimToLvl.getNumResults() << " != " << lvlRank;
-    inferred = inferLvlToDim(dimToLvl, dimToLvl.getContext());
+      return fail(emitError()
+                  << "level-rank mismatch between dimToLvl and lvlTypes: "
+                  << dimToLvl.getNumResults() << " != " << lvlRank);
     // A map with symbols has no inverse to compare with.
-    if (!inferred && dimToLvl.getNumSymbols() == 0)
-      return emitError() << "failed to infer lvlToDim from dimToLvl";
-    if (lvlToDim && lvlToDim != inferred)
-      return emitError() << "expected lvlToDim to be an inverse of dimToLvl";
+    if (!inferredLvlToDim && dimToLvl.getNumSymbols() == 0)
+      return fail(emitError() << "failed to infer lvlToDim from dimToLvl");
+    if (lvlToDim && lvlToDim != inferredLvlToDim)
+      return fail(emitError()
+                  << "expected lvlToDim to be an inverse of dimToLvl");
     if (dimRank > lvlRank)
-      return emitError() << "unexpected dimToLvl mapping from " << dimRank
-                         << " to " << lvlRank;
+      return fail(emitError() << "unexpected dimToLvl mapping from " << dimRank
+                              << " to " << lvlRank);
   }
 
   if (!dimSlices.empty()) {
     if (dimSlices.size() != dimRank)
-      return emitError()
-             << "dimension-rank mismatch between dimSlices and dimToLvl: "
-             << static_cast<uint64_t>(dimSlices.size()) << " != " << dimRank;
+      return fail(emitError()
+                  << "dimension-rank mismatch between dimSlices and dimToLvl: "
+                  << static_cast<uint64_t>(dimSlices.size())
+                  << " != " << dimRank);
     if (dimRank != lvlRank)
-      return emitError()
-             << "dimSlices expected dimension-rank to match level-rank: "
-             << dimRank << " != " << lvlRank;
+      return fail(emitError()
+                  << "dimSlices expected dimension-rank to match level-rank: "
+                  << dimRank << " != " << lvlRank);
   }
 
   // Every dimension has to be recoverable from the levels. A map that leaves
@@ -150,12 +177,13 @@ LogicalResult KavraEncodingAttr::verify(
   // message.
   if (dimToLvl) {
     // A given lvlToDim is the inferred one by now.
-    if (inferred && inferred.getNumResults() != dimRank)
-      return emitError() << "failed to infer lvlToDim from dimToLvl";
+    if (inferredLvlToDim && inferredLvlToDim.getNumResults() != dimRank)
+      return fail(emitError() << "failed to infer lvlToDim from dimToLvl");
   } else if (lvlToDim && lvlToDim != AffineMap::getMultiDimIdentityMap(
                                          lvlRank, lvlToDim.getContext())) {
     // Without dimToLvl the dimensions are the levels, as in the identity.
-    return emitError() << "expected lvlToDim to be an inverse of dimToLvl";
+    return fail(emitError()
+                << "expected lvlToDim to be an inverse of dimToLvl");
   }
   return success();
 }
@@ -209,7 +237,11 @@ verifyValueType(function_ref<InFlightDiagnostic()> emitError, Attribute value,
 LogicalResult KavraEncodingAttr::verifyEncoding(
     ArrayRef<int64_t> dimShape, Type elementType,
     function_ref<InFlightDiagnostic()> emitError) const {
-  if (failed(verify(emitError, getLvlTypes(), getDimToLvl(), getLvlToDim(),
+  // The storage concluded at its construction whether the encoding's own
+  // rules hold; only an encoding that breaks them runs the verifier again,
+  // for its diagnostic.
+  if (!getImpl()->isWellFormed &&
+      failed(verify(emitError, getLvlTypes(), getDimToLvl(), getLvlToDim(),
                     getPosWidth(), getCrdWidth(), getExplicitVal(),
                     getImplicitVal(), getDimSlices())))
     return failure();

@@ -9,9 +9,11 @@
 
 #include "kavra/KavraAttrs.h"
 
+#include "EncodingAttrStorage.h"
 #include "ir_detail/DimLvlMapParser.h"
 
 #include "mlir/Dialect/Complex/IR/Complex.h"
+#include "mlir/IR/AffineExpr.h"
 #include "mlir/IR/OpImplementation.h"
 #include "llvm/ADT/StringSwitch.h"
 
@@ -147,8 +149,11 @@ Attribute KavraEncodingAttr::parse(AsmParser &parser, Type) {
   if (parser.parseRBrace() || parser.parseGreater())
     return {};
 
+  // The inverse is inferred once: it is the encoding's lvlToDim when the text
+  // gives none, and the verifier compares a given one with it.
+  AffineMap inferredLvlToDim = inferLvlToDim(dimToLvl, context);
   if (!lvlToDim || lvlToDim.isEmpty())
-    lvlToDim = inferLvlToDim(dimToLvl, context);
+    lvlToDim = inferredLvlToDim;
 
   // A width too large for the encoding is refused like any other unexpected
   // width, and in the verifier's order: a wrong position width first.
@@ -162,14 +167,18 @@ Attribute KavraEncodingAttr::parse(AsmParser &parser, Type) {
         << *crdWidth.outOfRange;
     return {};
   }
-  auto emitError = [&] { return parser.emitError(parser.getNameLoc()); };
-  // Exact parameter types select the generated overload over the framework's
-  // forwarding template.
-  return KavraEncodingAttr::getChecked(
-      function_ref<InFlightDiagnostic()>(emitError), context,
-      ArrayRef<LevelType>(lvlTypes), dimToLvl, lvlToDim, posWidth.value,
-      crdWidth.value, explicitVal, implicitVal,
-      ArrayRef<KavraDimSliceAttr>(dimSlices));
+  // Building the encoding concludes whether it obeys the encoding's rules
+  // (once per distinct encoding, with the inverse inferred above); the rules
+  // run again only for the diagnostic of one that breaks them.
+  KavraEncodingAttr encoding = kavra::detail::getEncoding(
+      context, lvlTypes, dimToLvl, lvlToDim, inferredLvlToDim, posWidth.value,
+      crdWidth.value, explicitVal, implicitVal, dimSlices);
+  if (encoding.getImpl()->isWellFormed)
+    return encoding;
+  (void)kavra::detail::verifyEncodingStructure(
+      [&] { return parser.emitError(parser.getNameLoc()); }, lvlTypes, dimToLvl,
+      lvlToDim, inferredLvlToDim, posWidth.value, crdWidth.value, dimSlices);
+  return {};
 }
 
 //===----------------------------------------------------------------------===//
@@ -226,12 +235,39 @@ void KavraEncodingAttr::printDimensions(
   }
 }
 
+/// Writes one level expression as the framework's affine expression printer
+/// does. `AffineExpr::print` builds and tears down a whole printer state per
+/// call, which is most of the cost of printing an encoding's levels; the
+/// shapes that encodings use nearly always, a dimension alone and a dimension
+/// floordiv or mod a constant, are written here in the framework's spelling
+/// (`d` and the position, the constant as a signed decimal number), and every
+/// other expression still goes through the framework's printer.
+static void printLevelExpr(AffineExpr expr, raw_ostream &os) {
+  if (auto dim = dyn_cast<AffineDimExpr>(expr)) {
+    os << 'd' << dim.getPosition();
+    return;
+  }
+  if (auto binary = dyn_cast<AffineBinaryOpExpr>(expr)) {
+    auto dim = dyn_cast<AffineDimExpr>(binary.getLHS());
+    auto constant = dyn_cast<AffineConstantExpr>(binary.getRHS());
+    AffineExprKind kind = binary.getKind();
+    if (dim && constant &&
+        (kind == AffineExprKind::FloorDiv || kind == AffineExprKind::Mod)) {
+      os << 'd' << dim.getPosition()
+         << (kind == AffineExprKind::FloorDiv ? " floordiv " : " mod ")
+         << constant.getValue();
+      return;
+    }
+  }
+  expr.print(os);
+}
+
 void KavraEncodingAttr::printLevels(AffineMap &map, AsmPrinter &printer,
                                     ArrayRef<LevelType> lvlTypes) const {
   for (unsigned i = 0, e = map.getNumResults(); i < e; ++i) {
     if (i)
       printer << ", ";
-    map.getResult(i).print(printer.getStream());
+    printLevelExpr(map.getResult(i), printer.getStream());
     if (i < lvlTypes.size())
       printer << " : " << lvlTypes[i].toMLIRString();
   }

@@ -43,9 +43,13 @@ SmallVector<int64_t> KavraType::getBatchLvlShape() const {
   assert(encoding && "batch levels need an encoding");
   if (!encoding)
     return {};
+  // Every buffer accessor's verifier asks; most encodings have no batch
+  // level, and then there is no level shape to translate.
+  uint64_t batchLvlRank = encoding.getBatchLvlRank();
+  if (batchLvlRank == 0)
+    return {};
   SmallVector<int64_t> lvlShape = getLvlShape();
-  lvlShape.resize(
-      std::min<uint64_t>(encoding.getBatchLvlRank(), lvlShape.size()));
+  lvlShape.resize(std::min<uint64_t>(batchLvlRank, lvlShape.size()));
   return lvlShape;
 }
 

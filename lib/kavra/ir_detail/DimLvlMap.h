@@ -113,8 +113,9 @@ public:
 
 private:
   unsigned symRank;
-  SmallVector<DimSpec> dimSpecs;
-  SmallVector<LvlSpec> lvlSpecs;
+  // Room for the maps that encodings use nearly always, without allocating.
+  SmallVector<DimSpec, 4> dimSpecs;
+  SmallVector<LvlSpec, 4> lvlSpecs;
   bool mustPrintLvlVarsFlag = false;
 };
 

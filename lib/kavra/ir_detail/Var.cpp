@@ -109,6 +109,12 @@ Ranks VarSet::getRanks() const {
 //===----------------------------------------------------------------------===//
 
 std::optional<VarInfo::ID> VarEnv::lookup(StringRef name) const {
+  if (ids.empty()) {
+    for (const VarInfo &info : vars)
+      if (info.getName() == name)
+        return info.getID();
+    return std::nullopt;
+  }
   auto it = ids.find(name);
   if (it == ids.end())
     return std::nullopt;
@@ -117,15 +123,22 @@ std::optional<VarInfo::ID> VarEnv::lookup(StringRef name) const {
 
 std::optional<std::pair<VarInfo::ID, bool>>
 VarEnv::create(StringRef name, SMLoc loc, VarKind kind, bool verifyUsage) {
-  auto [it, inserted] = ids.try_emplace(name, vars.size());
-  VarInfo::ID id = it->second;
-  if (inserted) {
-    vars.emplace_back(id, name, loc, kind);
-    return std::make_pair(id, true);
+  if (std::optional<VarInfo::ID> known = lookup(name)) {
+    if (verifyUsage && access(*known).getKind() != kind)
+      return std::nullopt;
+    return std::make_pair(*known, false);
   }
-  if (verifyUsage && access(id).getKind() != kind)
-    return std::nullopt;
-  return std::make_pair(id, false);
+  const VarInfo::ID id = vars.size();
+  vars.emplace_back(id, name, loc, kind);
+  // Maps have a handful of names, which a scan of the records finds faster
+  // than a hash table; past that, the table takes over.
+  if (!ids.empty()) {
+    ids.try_emplace(name, id);
+  } else if (vars.size() > kMaxScannedNames) {
+    for (const VarInfo &info : vars)
+      ids.try_emplace(info.getName(), info.getID());
+  }
+  return std::make_pair(id, true);
 }
 
 std::optional<std::pair<VarInfo::ID, bool>>

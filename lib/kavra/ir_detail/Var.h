@@ -235,8 +235,12 @@ public:
   LogicalResult emitErrorIfAnyUnbound(AsmParser &parser) const;
 
 private:
+  /// The number of names up to which a lookup scans the records; `ids`
+  /// stays empty until there are more.
+  static constexpr size_t kMaxScannedNames = 8;
+
   Var::Num nextNum[kNumVarKinds] = {0, 0, 0};
-  SmallVector<VarInfo> vars;
+  SmallVector<VarInfo, kMaxScannedNames> vars;
   llvm::StringMap<VarInfo::ID> ids;
 };
 
