@@ -54,8 +54,8 @@ int main(int argc, char **argv) {
       }
       return out;
     };
-    encodings.push_back("#kavra.encoding<{ map = " +
-                        fill(" : dense", " : compressed") + " }>");
+    encodings.push_back(
+        "#kavra.encoding<{ map = " + fill(" : dense", " : compressed") + " }>");
     maps.push_back("affine_map<" + fill("", "") + ">");
   }
   double encodingBest = 1e30, mapBest = 1e30;
