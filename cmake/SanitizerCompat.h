@@ -1,4 +1,4 @@
-/*===- SanitizerCompat.h - Instrumented code beside a plain framework -----===*
+/*===- SanitizerCompat.h - Instrumented code beside a plain framework ------===*
  *
  * Included first in every file of the sanitizer build. The framework's
  * libraries are built without AddressSanitizer, but its headers, seeing

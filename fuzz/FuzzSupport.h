@@ -1,5 +1,4 @@
-//===- FuzzSupport.h - Shared pieces of the kavra fuzz harnesses -*- C++
-//-*-===//
+//===- FuzzSupport.h - Shared pieces of the fuzz harnesses ------*- C++ -*-===//
 //
 // Loading four dialects costs more than parsing a typical input, so a context
 // serves a batch of inputs and is then replaced: memory stays flat over

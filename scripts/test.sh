@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Sets up, builds, and runs every test through ctest: first the release build
-# (build/), then the AddressSanitizer and UndefinedBehaviorSanitizer build
-# (build-san/, clang-22, with the libFuzzer harnesses and their smoke runs),
-# then the ThreadSanitizer build (build-tsan/, clang-22: the library,
-# kavra-opt and the benchmark driver, no unit tests), whose one test runs a
-# benchmark module on several threads.
+# (build/) and the lint (scripts/lint.sh), then the AddressSanitizer and
+# UndefinedBehaviorSanitizer build (build-san/, clang-22, with the libFuzzer
+# harnesses and their smoke runs), then the ThreadSanitizer build
+# (build-tsan/, clang-22: the library, kavra-opt and the benchmark driver, no
+# unit tests), whose one test runs a benchmark module on several threads.
 # KAVRA_SKIP_SANITIZE=1 leaves both sanitizer builds out, KAVRA_SKIP_TSAN=1
 # only the ThreadSanitizer build.
 set -euo pipefail
@@ -17,6 +17,11 @@ start=$SECONDS
 status=0
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs" || status=1
 echo "release build and tests: $((SECONDS - start)) s"
+
+# Format, banners and clang-tidy, from the release build's compile commands.
+start=$SECONDS
+KAVRA_JOBS=$jobs "$root/scripts/lint.sh" || status=1
+echo "lint: $((SECONDS - start)) s"
 
 if [ "${KAVRA_SKIP_SANITIZE:-0}" != 1 ]; then
   start=$SECONDS

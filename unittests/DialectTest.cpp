@@ -1,3 +1,5 @@
+//===- DialectTest.cpp - Loading the dialect and what it brings -----------===//
+
 #include "kavra/KavraDialect.h"
 #include "kavra/KavraOps.h"
 

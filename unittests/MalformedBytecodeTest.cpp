@@ -1,4 +1,4 @@
-//===- MalformedBytecodeTest.cpp - Damaged bytecode never crashes --------===//
+//===- MalformedBytecodeTest.cpp - Damaged bytecode never crashes ---------===//
 //
 // Writes the bytecode of a module that uses every kavra attribute and type
 // (test/Core/everything.mlir), then reads every truncation of it and a

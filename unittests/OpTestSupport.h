@@ -1,5 +1,4 @@
-//===- OpTestSupport.h - Building kavra operations in unit tests -*- C++
-//-*-===//
+//===- OpTestSupport.h - Building operations in unit tests ------*- C++ -*-===//
 //
 // The fixture the operation tests share: a context with the dialect loaded,
 // a module to build into, and the small helpers that make operands and read

@@ -28,7 +28,9 @@ public:
   /// The number of positions a set can hold.
   static constexpr unsigned kCapacity = 64;
 
-  /// Walks the members of a set in ascending order.
+  /// Walks the members of a set in ascending order. Named as the standard
+  /// containers name theirs, so that range-based code finds it.
+  // NOLINTNEXTLINE(readability-identifier-naming)
   class const_iterator
       : public llvm::iterator_facade_base<
             const_iterator, std::forward_iterator_tag, unsigned, std::ptrdiff_t,

@@ -210,6 +210,8 @@ private:
   uint64_t bits;
 };
 
+// Found by llvm::hash_value and the framework's hashing under this name.
+// NOLINTNEXTLINE(readability-identifier-naming)
 inline llvm::hash_code hash_value(LevelType lt) {
   return llvm::hash_value(lt.getBits());
 }

@@ -1,9 +1,14 @@
+//===- main.cpp - A host built against the install ------------------------===//
+//
 // A host program built against the installed package. It includes only the
 // umbrella header of the dialect (first, so that the header must compile on
 // its own) and framework headers, and does what a typical host does: builds
 // and queries an encoding, parses, verifies and canonicalizes a module with
 // kavra operations, writes it as bytecode and reads it back. It exits with
 // 1 and a message on the first result that differs from the expected one.
+//
+//===----------------------------------------------------------------------===//
+
 #include "kavra/Kavra.h"
 
 #include "mlir/AsmParser/AsmParser.h"

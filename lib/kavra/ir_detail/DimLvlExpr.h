@@ -47,10 +47,13 @@ public:
 
   /// The expression must be an affine symbol.
   SymVar castSymVar() const;
+  // Named after llvm::dyn_cast, as its `cast` twin is after llvm::cast.
+  // NOLINTNEXTLINE(readability-identifier-naming)
   std::optional<SymVar> dyn_castSymVar() const;
   /// The expression must be an affine dimension; the variable has the kind
   /// the expression may use.
   Var castDimLvlVar() const;
+  // NOLINTNEXTLINE(readability-identifier-naming)
   std::optional<Var> dyn_castDimLvlVar() const;
   /// For a two-operand expression: its left operand, its kind and its right
   /// operand, the operands on the same side as the whole; for any other

@@ -61,13 +61,15 @@ SmallVector<KavraDimSliceAttr> DimLvlMap::getDimSlices() const {
 
 bool DimLvlMap::isWF() const {
   const Ranks ranks = getRanks();
-  for (auto [i, dimSpec] : llvm::enumerate(dimSpecs))
-    if (dimSpec.getBoundVar().getNum() != i || !dimSpec.isValid(ranks))
-      return false;
-  for (auto [i, lvlSpec] : llvm::enumerate(lvlSpecs))
-    if (lvlSpec.getBoundVar().getNum() != i || !lvlSpec.isValid(ranks))
-      return false;
-  return true;
+  // Each spec binds the variable of its own position and uses only what the
+  // ranks allow.
+  auto wellFormed = [&](const auto &specs) {
+    return llvm::all_of(llvm::enumerate(specs), [&](const auto &it) {
+      return it.value().getBoundVar().getNum() == it.index() &&
+             it.value().isValid(ranks);
+    });
+  };
+  return wellFormed(dimSpecs) && wellFormed(lvlSpecs);
 }
 
 AffineMap DimLvlMap::getDimToLvlMap(MLIRContext *context) const {

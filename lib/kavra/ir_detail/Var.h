@@ -93,6 +93,7 @@ public:
     assert(var.getKind() == Kind && "variable of another kind");
     return VarOfKind(var.getNum());
   }
+  // NOLINTNEXTLINE(readability-identifier-naming): named after llvm::dyn_cast
   static std::optional<VarOfKind> dyn_cast(Var var) {
     if (var.getKind() != Kind)
       return std::nullopt;
@@ -129,6 +130,8 @@ public:
   bool isValid(DimLvlExpr expr) const;
 
 private:
+  // Set from the constructor's arguments; there is no default to give it.
+  // NOLINTNEXTLINE(modernize-use-default-member-init)
   unsigned impl[kNumVarKinds];
 };
 
