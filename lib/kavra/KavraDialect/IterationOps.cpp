@@ -341,7 +341,7 @@ std::optional<Value> IterateOp::getLvlCrd(uint64_t lvl) {
   return crds[pos];
 }
 
-ParseResult IterateOp::parse(OpAsmParser &parser, OperationState &state) {
+ParseResult IterateOp::parse(OpAsmParser &parser, OperationState &result) {
   SmallVector<OpAsmParser::Argument> iterators;
   SmallVector<OpAsmParser::UnresolvedOperand> spaces;
   // The generic form that the printer falls back to after the name (see
@@ -350,7 +350,7 @@ ParseResult IterateOp::parse(OpAsmParser &parser, OperationState &state) {
   if (succeeded(parser.parseOptionalLParen())) {
     if (parser.parseOperandList(spaces) || parser.parseRParen())
       return failure();
-    return parser.parseGenericOperationAfterOpName(state, spaces);
+    return parser.parseGenericOperationAfterOpName(result, spaces);
   }
 
   SMLoc spacesLoc;
@@ -365,7 +365,7 @@ ParseResult IterateOp::parse(OpAsmParser &parser, OperationState &state) {
         "mismatch in number of sparse iterators and sparse spaces");
 
   LoopHeader header;
-  if (header.parseCoordsAndIterArgs(parser, state))
+  if (header.parseCoordsAndIterArgs(parser, result))
     return failure();
 
   SmallVector<Type> spaceTypes;
@@ -377,7 +377,7 @@ ParseResult IterateOp::parse(OpAsmParser &parser, OperationState &state) {
     if (setIteratorType(parser, iterator, type))
       return failure();
 
-  if (header.parseResultsAndResolve(parser, state, spaces, spaceTypes,
+  if (header.parseResultsAndResolve(parser, result, spaces, spaceTypes,
                                     spacesLoc))
     return failure();
 
@@ -386,12 +386,12 @@ ParseResult IterateOp::parse(OpAsmParser &parser, OperationState &state) {
                             "expected only one iterator/iteration space");
   header.blockArgs.append(iterators);
 
-  Region *body = state.addRegion();
+  Region *body = result.addRegion();
   if (parser.parseRegion(*body, header.blockArgs))
     return failure();
-  IterateOp::ensureTerminator(*body, parser.getBuilder(), state.location);
+  IterateOp::ensureTerminator(*body, parser.getBuilder(), result.location);
 
-  return parser.parseOptionalAttrDict(state.attributes);
+  return parser.parseOptionalAttrDict(result.attributes);
 }
 
 /// Whether `op` reads back unchanged from its own syntax, which states the
@@ -616,7 +616,7 @@ SmallVector<Region *> CoIterateOp::getSubCasesOf(unsigned caseIdx) {
   return subCases;
 }
 
-ParseResult CoIterateOp::parse(OpAsmParser &parser, OperationState &state) {
+ParseResult CoIterateOp::parse(OpAsmParser &parser, OperationState &result) {
   SmallVector<OpAsmParser::UnresolvedOperand> spaces;
   SMLoc spacesLoc = parser.getCurrentLocation();
   if (parser.parseOperandList(spaces, AsmParser::Delimiter::Paren))
@@ -629,13 +629,13 @@ ParseResult CoIterateOp::parse(OpAsmParser &parser, OperationState &state) {
     if (parser.parseAttribute(properties) || parser.parseGreater())
       return failure();
     return parser.parseGenericOperationAfterOpName(
-        state, spaces, /*parsedSuccessors=*/std::nullopt,
+        result, spaces, /*parsedSuccessors=*/std::nullopt,
         /*parsedRegions=*/std::nullopt, /*parsedAttributes=*/std::nullopt,
         properties);
   }
 
   LoopHeader header;
-  if (header.parseCoordsAndIterArgs(parser, state))
+  if (header.parseCoordsAndIterArgs(parser, result))
     return failure();
 
   SmallVector<Type> spaceTypes;
@@ -645,15 +645,15 @@ ParseResult CoIterateOp::parse(OpAsmParser &parser, OperationState &state) {
   if (checkSpaceTypeCount(parser, spaces.size(), spaceTypes.size()))
     return failure();
 
-  if (header.parseResultsAndResolve(parser, state, spaces, spaceTypes,
+  if (header.parseResultsAndResolve(parser, result, spaces, spaceTypes,
                                     spacesLoc))
     return failure();
 
   Builder &builder = parser.getBuilder();
-  state.addAttribute("operandSegmentSizes",
-                     builder.getDenseI32ArrayAttr(
-                         {static_cast<int32_t>(spaces.size()),
-                          static_cast<int32_t>(header.resultTypes.size())}));
+  result.addAttribute("operandSegmentSizes",
+                      builder.getDenseI32ArrayAttr(
+                          {static_cast<int32_t>(spaces.size()),
+                           static_cast<int32_t>(header.resultTypes.size())}));
 
   SmallVector<Attribute> cases;
   while (succeeded(parser.parseOptionalKeyword("case"))) {
@@ -672,14 +672,14 @@ ParseResult CoIterateOp::parse(OpAsmParser &parser, OperationState &state) {
 
     SmallVector<OpAsmParser::Argument> caseArgs(header.blockArgs);
     caseArgs.append(iterators);
-    Region *caseRegion = state.addRegion();
+    Region *caseRegion = result.addRegion();
     if (parser.parseRegion(*caseRegion, caseArgs))
       return failure();
-    CoIterateOp::ensureTerminator(*caseRegion, builder, state.location);
+    CoIterateOp::ensureTerminator(*caseRegion, builder, result.location);
   }
-  state.addAttribute("cases", builder.getArrayAttr(cases));
+  result.addAttribute("cases", builder.getArrayAttr(cases));
 
-  return parser.parseOptionalAttrDict(state.attributes);
+  return parser.parseOptionalAttrDict(result.attributes);
 }
 
 /// Whether `op` reads back unchanged from its own syntax (see the iterate

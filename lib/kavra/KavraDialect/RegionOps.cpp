@@ -164,11 +164,11 @@ LogicalResult SelectOp::verify() {
 //===----------------------------------------------------------------------===//
 
 void ForeachOp::build(
-    OpBuilder &builder, OperationState &result, Value tensor,
+    OpBuilder &odsBuilder, OperationState &odsState, Value tensor,
     ValueRange initArgs, AffineMapAttr order,
     function_ref<void(OpBuilder &, Location, ValueRange, Value, ValueRange)>
         bodyBuilder) {
-  build(builder, result, initArgs.getTypes(), tensor, initArgs, order);
+  build(odsBuilder, odsState, initArgs.getTypes(), tensor, initArgs, order);
   if (!bodyBuilder)
     return;
 
@@ -178,40 +178,41 @@ void ForeachOp::build(
   if (!rtp)
     return;
   int64_t rank = rtp.getRank();
-  SmallVector<Type> blockArgTypes(rank, builder.getIndexType());
+  SmallVector<Type> blockArgTypes(rank, odsBuilder.getIndexType());
   blockArgTypes.push_back(rtp.getElementType());
   llvm::append_range(blockArgTypes, initArgs.getTypes());
   SmallVector<Location> blockArgLocs(blockArgTypes.size(), tensor.getLoc());
 
-  OpBuilder::InsertionGuard guard(builder);
-  Block *body = builder.createBlock(result.regions.front().get(), {},
-                                    blockArgTypes, blockArgLocs);
+  OpBuilder::InsertionGuard guard(odsBuilder);
+  Block *body = odsBuilder.createBlock(odsState.regions.front().get(), {},
+                                       blockArgTypes, blockArgLocs);
   ValueRange args = body->getArguments();
-  bodyBuilder(builder, result.location, args.take_front(rank), args[rank],
+  bodyBuilder(odsBuilder, odsState.location, args.take_front(rank), args[rank],
               args.drop_front(rank + 1));
 }
 
 void ForeachOp::build(
-    OpBuilder &builder, OperationState &result, Value tensor,
+    OpBuilder &odsBuilder, OperationState &odsState, Value tensor,
     AffineMapAttr order,
     function_ref<void(OpBuilder &, Location, ValueRange, Value, ValueRange)>
         bodyBuilder) {
-  build(builder, result, tensor, ValueRange(), order, bodyBuilder);
+  build(odsBuilder, odsState, tensor, ValueRange(), order, bodyBuilder);
 }
 
 void ForeachOp::build(
-    OpBuilder &builder, OperationState &result, Value tensor,
+    OpBuilder &odsBuilder, OperationState &odsState, Value tensor,
     function_ref<void(OpBuilder &, Location, ValueRange, Value, ValueRange)>
         bodyBuilder) {
-  build(builder, result, tensor, ValueRange(), AffineMapAttr(), bodyBuilder);
+  build(odsBuilder, odsState, tensor, ValueRange(), AffineMapAttr(),
+        bodyBuilder);
 }
 
 void ForeachOp::build(
-    OpBuilder &builder, OperationState &result, Value tensor,
+    OpBuilder &odsBuilder, OperationState &odsState, Value tensor,
     ValueRange initArgs,
     function_ref<void(OpBuilder &, Location, ValueRange, Value, ValueRange)>
         bodyBuilder) {
-  build(builder, result, tensor, initArgs, AffineMapAttr(), bodyBuilder);
+  build(odsBuilder, odsState, tensor, initArgs, AffineMapAttr(), bodyBuilder);
 }
 
 LogicalResult ForeachOp::verify() {

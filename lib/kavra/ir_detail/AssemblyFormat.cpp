@@ -168,7 +168,7 @@ void ir_detail::printOptionalDefinedList(OpAsmPrinter &printer, unsigned size,
   // the same set: a space of billions of levels must not print billions of
   // "_".
   unsigned numEntries = std::min(size, I64BitSet::kCapacity);
-  auto nextArg = args.begin();
+  auto *nextArg = args.begin();
   for (unsigned pos = 0; pos < numEntries; ++pos) {
     if (pos != 0)
       printer << ", ";
