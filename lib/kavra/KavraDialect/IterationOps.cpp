@@ -429,9 +429,11 @@ void IterateOp::print(OpAsmPrinter &printer) {
   printer << " ";
   printLoopBody(printer, getRegion());
   // Discardable attributes are read after the region; writing them there
-  // too keeps them through a round trip.
-  printer.printOptionalAttrDict((*this)->getAttrs(),
-                                {getCrdUsedLvlsAttrName()});
+  // too keeps them through a round trip. The inherent ones are in the
+  // header, so the discardable ones are printed straight from the op,
+  // without building a dictionary of all.
+  printer.printOptionalAttrDict(
+      (*this)->getDiscardableAttrDictionary().getValue());
 }
 
 LogicalResult IterateOp::verify() {
@@ -764,9 +766,10 @@ void CoIterateOp::print(OpAsmPrinter &printer) {
     printer << " ";
     printLoopBody(printer, caseRegion);
   }
-  printer.printOptionalAttrDict((*this)->getAttrs(),
-                                {getCrdUsedLvlsAttrName(), getCasesAttrName(),
-                                 getOperandSegmentSizesAttrName()});
+  // The inherent attributes are written in the header; the discardable ones
+  // are read straight from the op, without building a dictionary of all.
+  printer.printOptionalAttrDict(
+      (*this)->getDiscardableAttrDictionary().getValue());
 }
 
 LogicalResult CoIterateOp::verify() {

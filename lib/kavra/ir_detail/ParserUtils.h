@@ -57,10 +57,14 @@ template <typename IntT>
 OptionalParseResult parseOptionalIntegerLiteral(AsmParser &parser, IntT &result,
                                                 const Twine &notInteger) {
   SMLoc loc = parser.getCurrentLocation();
-  if (succeeded(parser.parseOptionalKeyword("true")) ||
-      succeeded(parser.parseOptionalKeyword("false")))
+  OptionalParseResult parsed = parser.parseOptionalInteger(result);
+  // `loc` points at the token in the source: an integer starts with a digit
+  // or a sign, the keywords with their first letter. Looking at it costs
+  // less than trying both keywords before every number.
+  if (parsed.has_value() && succeeded(*parsed) &&
+      (*loc.getPointer() == 't' || *loc.getPointer() == 'f'))
     return emitParseError(parser, loc, notInteger);
-  return parser.parseOptionalInteger(result);
+  return parsed;
 }
 
 /// Reports that `name` is not one of the words allowed at `loc`:
