@@ -6,11 +6,14 @@
 #      CMAKE_PREFIX_PATH=<prefix>, builds and its tests pass: the program
 #      and the installed kavra-opt, reached as Kavra::kavra-opt;
 #   3. the same host builds against the build tree as a package;
-#   4. a host that asks for another version, or that brings an MLIR of
+#   4. the same host builds with the project's sources as a subdirectory:
+#      everything of Kavra's lies under its own build directory, and its
+#      tests and benchmarks are left out of the host's build;
+#   5. a host that asks for another version, or that brings an MLIR of
 #      another major version, is refused with a message.
 #
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DCXX=...
-#         -DBUILD_TYPE=... -P run.cmake
+#         -DBUILD_TYPE=... -DKAVRA_SOURCE_DIR=... -DMLIR_DIR=... -P run.cmake
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 
@@ -21,14 +24,14 @@ function(run)
   endif()
 endfunction()
 
-# Configures, builds and tests the host project against one package
-# location, and checks that its Kavra::kavra-opt lies under `root`.
-function(consume name package_path root)
+# Configures, builds and tests the host project with the extra configure
+# arguments given after `root`, and checks that its Kavra::kavra-opt lies
+# under `root`.
+function(consume name root)
   set(build ${WORK_DIR}/${name})
   run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build}
-      -DCMAKE_BUILD_TYPE=${BUILD_TYPE} -DCMAKE_CXX_COMPILER=${CXX}
-      -DCMAKE_PREFIX_PATH=${package_path})
-  run(${CMAKE_COMMAND} --build ${build})
+      -DCMAKE_BUILD_TYPE=${BUILD_TYPE} -DCMAKE_CXX_COMPILER=${CXX} ${ARGN})
+  run(${CMAKE_COMMAND} --build ${build} --parallel)
   run(${CMAKE_CTEST_COMMAND} --test-dir ${build} --output-on-failure)
   file(READ ${build}/kavra-opt-path.txt opt)
   string(FIND "${opt}" "${root}/" at)
@@ -81,12 +84,26 @@ foreach(path IN LISTS included)
 endforeach()
 
 # 2. A host against the install.
-consume(installed ${prefix} ${prefix})
+consume(installed ${prefix} -DCMAKE_PREFIX_PATH=${prefix})
 
 # 3. The same host against the build tree.
-consume(build-tree ${BUILD_DIR} ${BUILD_DIR})
+consume(build-tree ${BUILD_DIR} -DCMAKE_PREFIX_PATH=${BUILD_DIR})
 
-# 4. Refusals: a version that is not 0.1.x, then an MLIR of major version
+# 4. The same host with the sources as a subdirectory. The host's build of
+# everything builds the library, kavra-opt and the reference, but none of
+# the project's tests or benchmark drivers.
+consume(subdirectory ${WORK_DIR}/subdirectory/kavra
+  -DKAVRA_SOURCE_DIR=${KAVRA_SOURCE_DIR} -DMLIR_DIR=${MLIR_DIR} -G Ninja)
+foreach(file bin/kavra-bench-opt bin/kavra-bench-parser bin/KavraOpsTests)
+  if(EXISTS ${WORK_DIR}/subdirectory/kavra/${file})
+    message(FATAL_ERROR "the host's build built Kavra's ${file}")
+  endif()
+endforeach()
+if(EXISTS ${WORK_DIR}/subdirectory/bin)
+  message(FATAL_ERROR "Kavra wrote into the host's bin/")
+endif()
+
+# 5. Refusals: a version that is not 0.1.x, then an MLIR of major version
 # 21 (a stand-in configuration that comes first in CMAKE_PREFIX_PATH). The
 # first run, asking for 0.1, shows that the project itself configures.
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/refused -B ${WORK_DIR}/ask-0.1
