@@ -78,29 +78,25 @@ LogicalResult BinaryOp::verify() {
   // An identity flag stands in place of its region. With both, the text
   // would show only `identity` and lose the region that the case computes,
   // so the two exclude each other.
-  Region &left = getLeftRegion();
-  if (!left.empty()) {
-    if (failed(verifyNumBlockArgs(*this, left, "left", xTp, outTp)))
-      return failure();
-    if (getLeftIdentity())
-      return emitError("left=identity cannot be combined with a left region");
-  } else if (getLeftIdentity() && xTp != outTp) {
-    return emitError("left=identity requires first argument to have the same "
-                     "type as the output");
-  }
-
-  Region &right = getRightRegion();
-  if (!right.empty()) {
-    if (failed(verifyNumBlockArgs(*this, right, "right", yTp, outTp)))
-      return failure();
-    if (getRightIdentity())
-      return emitError("right=identity cannot be combined with a right region");
-  } else if (getRightIdentity() && yTp != outTp) {
-    return emitError("right=identity requires second argument to have the "
-                     "same type as the output");
-  }
-
-  return success();
+  auto verifySide = [&](Region &region, StringRef side, bool identity,
+                        StringRef ordinal, Type argTp) -> LogicalResult {
+    if (!region.empty()) {
+      if (failed(verifyNumBlockArgs(*this, region, side, argTp, outTp)))
+        return failure();
+      if (identity)
+        return emitError() << side << "=identity cannot be combined with a "
+                           << side << " region";
+    } else if (identity && argTp != outTp) {
+      return emitError() << side << "=identity requires " << ordinal
+                         << " argument to have the same type as the output";
+    }
+    return success();
+  };
+  if (failed(
+          verifySide(getLeftRegion(), "left", getLeftIdentity(), "first", xTp)))
+    return failure();
+  return verifySide(getRightRegion(), "right", getRightIdentity(), "second",
+                    yTp);
 }
 
 //===----------------------------------------------------------------------===//
