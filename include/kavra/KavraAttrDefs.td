@@ -159,7 +159,7 @@ def KavraEncodingAttr : Kavra_Attr<"KavraEncoding", "encoding", [
     /// is the encoding's dimension rank, and the explicit and implicit values
     /// have the element type, the implicit one being zero. The encoding's own
     /// rules are not checked again. `verifyEncoding` is `verify` followed by
-    /// this.
+    /// this. A null `emitError` checks without reporting.
     ::llvm::LogicalResult verifyTensorFit(
         ::llvm::ArrayRef<int64_t> dimShape, ::mlir::Type elementType,
         ::llvm::function_ref<::mlir::InFlightDiagnostic()> emitError) const;

@@ -28,9 +28,8 @@ namespace detail {
 
 /// The rules of `KavraEncodingAttr::verify`, given `inferredLvlToDim`, the
 /// map that `inferLvlToDim` gives for `dimToLvl`, so that a caller that has
-/// inferred it already does not infer it again. Every failure is returned as
-/// such, also when `emitError` gives an empty diagnostic: a silent check
-/// concludes what the reporting one does.
+/// inferred it already does not infer it again. `emitError` may be null: the
+/// check then reports nothing and concludes what the reporting one does.
 LogicalResult
 verifyEncodingStructure(function_ref<InFlightDiagnostic()> emitError,
                         ArrayRef<LevelType> lvlTypes, AffineMap dimToLvl,
@@ -102,8 +101,8 @@ struct KavraEncodingAttrStorage : public AttributeStorage {
         : dimToLvl           ? inferLvlToDim(dimToLvl, dimToLvl.getContext())
                              : AffineMap();
     const bool isWellFormed = succeeded(verifyEncodingStructure(
-        [] { return InFlightDiagnostic(); }, lvlTypes, dimToLvl, lvlToDim,
-        inferredLvlToDim, posWidth, crdWidth, dimSlices));
+        /*emitError=*/nullptr, lvlTypes, dimToLvl, lvlToDim, inferredLvlToDim,
+        posWidth, crdWidth, dimSlices));
     return new (allocator.allocate<KavraEncodingAttrStorage>())
         KavraEncodingAttrStorage(allocator.copyInto(lvlTypes), dimToLvl,
                                  lvlToDim, posWidth, crdWidth, explicitVal,
