@@ -106,12 +106,13 @@ def KavraEncodingAttr : Kavra_Attr<"KavraEncoding", "encoding", [
         -> tensor<8xf64>
     ```
 
-    `get` never verifies; `getChecked` verifies first and returns null after
-    one report. Call `getChecked` with arguments of the parameter types
-    (`ArrayRef<LevelType>`, `unsigned` widths, `ArrayRef<KavraDimSliceAttr>`):
-    arguments that need a conversion select the framework's forwarding
-    `getChecked` template instead, which does not compile outside the
-    attribute's own translation unit.
+    `get` does not verify (with the framework's assertions on, it asserts
+    that its parameters would pass); `getChecked` verifies first and returns
+    null after one report. Call `getChecked` with arguments of the parameter
+    types (`ArrayRef<LevelType>`, `unsigned` widths,
+    `ArrayRef<KavraDimSliceAttr>`): arguments that need a conversion select
+    the framework's forwarding `getChecked` template instead, which does not
+    compile outside the attribute's own translation unit.
   }];
   let parameters = (ins
     ArrayRefParameter<"::mlir::kavra::LevelType", "level types">:$lvlTypes,
