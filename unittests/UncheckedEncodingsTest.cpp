@@ -9,6 +9,7 @@
 
 #include "QueryTestHelpers.h"
 
+#include "kavra/KavraTypes.h"
 
 #include "mlir/IR/Diagnostics.h"
 
@@ -88,6 +89,24 @@ TEST_F(UncheckedEncodingsTest, CopiesThatBreakTheRulesAreBuiltAsAsked) {
   EXPECT_EQ(csr.withBitWidths(7, 0).getDimToLvl(), csr.getDimToLvl());
   EXPECT_EQ(csr.withDimSlices({slice(1)}).getDimSlices(),
             ArrayRef<KavraDimSliceAttr>(slice(1)));
+}
+
+TEST_F(UncheckedEncodingsTest, SpecifierOfACopyThatBreaksTheRules) {
+  // The normalised encoding keeps the slices, which do not fit the levels.
+  KavraEncodingAttr copy = enc({D, CN}, "(d0, d1) -> (d1, d0)")
+                               .withBitWidths(7, 0)
+                               .withDimSlices({slice(2)});
+  KavraEncodingAttr stored = StorageSpecifierType::get(copy).getEncoding();
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(std::vector<LevelType>(stored.getLvlTypes()),
+            std::vector<LevelType>({D, C}));
+  EXPECT_FALSE(stored.getDimToLvl());
+  EXPECT_FALSE(stored.getLvlToDim());
+  EXPECT_EQ(stored.getPosWidth(), 0u);
+  EXPECT_EQ(stored.getDimSlices(), ArrayRef<KavraDimSliceAttr>(slice(2)));
+  EXPECT_EQ(verifierMessage(stored),
+            "dimension-rank mismatch between dimSlices and dimToLvl: 1 != 2");
+  EXPECT_EQ(StorageSpecifierType::get(stored), StorageSpecifierType::get(copy));
 }
 
 } // namespace
