@@ -7,7 +7,7 @@
 #include "kavra/KavraDialect.h"
 #include "kavra/LevelType.h"
 
-// The encoding's storage, for the uniquer call of `getUncheckedEncoding`.
+// The library's own road to encodings that are not verified.
 #include "KavraDialect/EncodingAttrStorage.h"
 
 #include "mlir/AsmParser/AsmParser.h"
@@ -69,7 +69,7 @@ inline mlir::kavra::KavraEncodingAttr getUncheckedEncoding(
       context, lvlTypes, dimToLvl, lvlToDim, posWidth, crdWidth, explicitVal,
       implicitVal, dimSlices);
 #else
-  return mlir::detail::AttributeUniquer::get<mlir::kavra::KavraEncodingAttr>(
+  return mlir::kavra::detail::getUncheckedEncoding(
       context, lvlTypes, dimToLvl, lvlToDim, posWidth, crdWidth, explicitVal,
       implicitVal, dimSlices);
 #endif
