@@ -15,8 +15,11 @@
 
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/BuiltinTypes.h"
+#include "mlir/IR/Diagnostics.h"
 #include "mlir/IR/MLIRContext.h"
 #include "gtest/gtest.h"
+
+#include <string>
 
 using namespace mlir;
 using namespace mlir::kavra;
@@ -29,6 +32,17 @@ protected:
   InferenceInputsTest() : OpTest(MLIRContext::Threading::DISABLED) {
     context.allowUnregisteredDialects();
     csr = encoding(kCSR);
+  }
+
+  /// Collects the diagnostics reported while `fn` runs, one per line.
+  template <typename Fn> std::string messagesOf(Fn fn) {
+    std::string messages;
+    ScopedDiagnosticHandler handler(&context, [&](Diagnostic &diag) {
+      messages += diag.str();
+      messages += "\n";
+    });
+    fn();
+    return messages;
   }
 
   KavraEncodingAttr csr;
@@ -80,6 +94,76 @@ TEST_F(InferenceInputsDeathTest, ExtractValueBuildersStopOnANonTensor) {
                "Failed to infer result type");
   EXPECT_DEATH(ExtractValOp::create(builder, loc, ValueRange{memref, iterator},
                                     ArrayRef<NamedAttribute>{}),
+               "Failed to infer result type\\(s\\).");
+}
+
+//===----------------------------------------------------------------------===//
+// Storage buffer accessors
+//===----------------------------------------------------------------------===//
+
+// A sparse tensor may hold values of any type, a memref only some: no
+// values buffer is inferred for the others. The level buffers do not depend
+// on the element type.
+TEST_F(InferenceInputsTest, ValuesNeedAnElementTypeThatMemrefsHold) {
+  Type iterator = IteratorType::get(&context, csr, 0, 2);
+  Type unregistered = OpaqueType::get(builder.getStringAttr("test"), "thing");
+  Type f64 = builder.getF64Type();
+  struct Case {
+    const char *name;
+    Type elementType;
+    bool held;
+  };
+  const Case cases[] = {
+      {"float", f64, true},
+      {"complex", ComplexType::get(f64), true},
+      {"vector", VectorType::get({4}, f64), true},
+      {"iterator", iterator, false},
+      {"unregistered", unregistered, false},
+      {"tensor", RankedTensorType::get({2}, f64), false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Value t = valueOf(tensor({8, 8}, csr, c.elementType));
+    SmallVector<Type> types;
+    LogicalResult inferred = failure();
+    std::string messages = messagesOf([&] {
+      inferred =
+          ToValuesOp::inferReturnTypes(&context, loc, ValueRange{t}, {},
+                                       OpaqueProperties(nullptr), {}, types);
+    });
+    if (!c.held) {
+      EXPECT_TRUE(failed(inferred));
+      EXPECT_EQ(messages, "invalid memref element type\n");
+      EXPECT_TRUE(types.empty());
+    } else {
+      ASSERT_TRUE(succeeded(inferred));
+      EXPECT_EQ(messages, "");
+      EXPECT_EQ(types, SmallVector<Type>{MemRefType::get({ShapedType::kDynamic},
+                                                         c.elementType)});
+    }
+
+    // Positions and coordinates are typed by the widths alone.
+    types.clear();
+    ToCoordinatesOp::Properties props;
+    props.level = builder.getIndexAttr(1);
+    EXPECT_TRUE(succeeded(
+        ToPositionsOp::inferReturnTypes(&context, loc, ValueRange{t}, {},
+                                        OpaqueProperties(nullptr), {}, types)));
+    EXPECT_TRUE(succeeded(ToCoordinatesOp::inferReturnTypes(
+        &context, loc, ValueRange{t}, {}, &props, {}, types)));
+    EXPECT_EQ(types,
+              SmallVector<Type>(2, MemRefType::get({ShapedType::kDynamic},
+                                                   builder.getIndexType())));
+  }
+}
+
+TEST_F(InferenceInputsDeathTest, ValuesBuildersStopWithoutABufferType) {
+  Value t =
+      valueOf(tensor({8, 8}, csr, IteratorType::get(&context, csr, 0, 2)));
+  EXPECT_DEATH(ToValuesOp::create(builder, loc, t),
+               "Failed to infer result type");
+  EXPECT_DEATH(ToValuesOp::create(builder, loc, ValueRange{t},
+                                  ArrayRef<NamedAttribute>{}),
                "Failed to infer result type\\(s\\).");
 }
 
