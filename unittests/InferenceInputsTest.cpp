@@ -167,4 +167,39 @@ TEST_F(InferenceInputsDeathTest, ValuesBuildersStopWithoutABufferType) {
                "Failed to infer result type\\(s\\).");
 }
 
+//===----------------------------------------------------------------------===//
+// kavra.extract_iteration_space
+//===----------------------------------------------------------------------===//
+
+// Levels of another integer type than `index` pass the property conversion
+// and are refused by the invariant check only. Until then the inference
+// reads them as the accessors do, from their low 64 bits, also when they
+// are wider.
+TEST_F(InferenceInputsTest, ExtractIterSpaceReadsWideLevelsAsTheAccessors) {
+  Value t = valueOf(tensor({8, 8}, csr));
+  Type i128 = builder.getIntegerType(128);
+  APInt above64 = APInt(128, 1) << 100;
+  auto lo = IntegerAttr::get(i128, above64 + 1);
+  auto hi = IntegerAttr::get(i128, above64 + 2);
+
+  ExtractIterSpaceOp::Properties props;
+  props.loLvl = lo;
+  props.hiLvl = hi;
+  SmallVector<Type> types;
+  ASSERT_TRUE(succeeded(ExtractIterSpaceOp::inferReturnTypes(
+      &context, loc, ValueRange{t}, {}, &props, {}, types)));
+  EXPECT_EQ(types, SmallVector<Type>{IterSpaceType::get(&context, csr, 1, 2)});
+
+  auto op = ExtractIterSpaceOp::create(
+      builder, loc, ValueRange{t},
+      {builder.getNamedAttr("loLvl", lo), builder.getNamedAttr("hiLvl", hi)});
+  ASSERT_TRUE(op);
+  EXPECT_EQ(op.getLoLvl(), 1u);
+  EXPECT_EQ(op.getHiLvl(), 2u);
+  EXPECT_EQ(op.getResult().getType(), IterSpaceType::get(&context, csr, 1, 2));
+  EXPECT_EQ(verifyMessages(op),
+            "'kavra.extract_iteration_space' op attribute 'loLvl' failed to "
+            "satisfy constraint: level attribute\n");
+}
+
 } // namespace
