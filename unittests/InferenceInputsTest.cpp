@@ -6,6 +6,8 @@
 // properties of other widths. These tests pin what it does then: it fails
 // (and the builder stops with its report) or reads the properties as the
 // accessors do, and it never trips an assertion of the framework's headers.
+// The same holds for the folds that `createOrFold` runs before anything
+// verifies the operation, and for printing without verification.
 //
 //===----------------------------------------------------------------------===//
 
@@ -19,6 +21,7 @@
 #include "mlir/IR/MLIRContext.h"
 #include "gtest/gtest.h"
 
+#include <optional>
 #include <string>
 
 using namespace mlir;
@@ -200,6 +203,75 @@ TEST_F(InferenceInputsTest, ExtractIterSpaceReadsWideLevelsAsTheAccessors) {
   EXPECT_EQ(verifyMessages(op),
             "'kavra.extract_iteration_space' op attribute 'loLvl' failed to "
             "satisfy constraint: level attribute\n");
+
+  // Printed without verification, the levels read the same.
+  std::string text;
+  llvm::raw_string_ostream os(text);
+  op->print(os, OpPrintingFlags().assumeVerified());
+  EXPECT_NE(text.find("kavra.extract_iteration_space %0 lvls = 1 : "),
+            std::string::npos)
+      << text;
+}
+
+//===----------------------------------------------------------------------===//
+// Folds at creation
+//===----------------------------------------------------------------------===//
+
+/// Builds `name` from the operands and result types alone, as the generic
+/// builder would, without properties, and folds it with `constants` as the
+/// operands' constant values.
+static LogicalResult foldUnverified(OpBuilder &builder, Location loc,
+                                    StringRef name, ValueRange operands,
+                                    TypeRange types,
+                                    ArrayRef<Attribute> constants,
+                                    SmallVectorImpl<OpFoldResult> &results) {
+  OperationState state(loc, name);
+  state.addOperands(operands);
+  state.addTypes(types);
+  return builder.create(state)->fold(constants, results);
+}
+
+// The folds of kavra.lvl and kavra.crd_translate read the operand types and
+// properties themselves, and give up on what the verifier would refuse.
+TEST_F(InferenceInputsTest, FoldsAtCreationGiveUpOnWhatTheyCannotRead) {
+  Type index = builder.getIndexType();
+  Attribute one = builder.getIndexAttr(1);
+  Value level = valueOf(index);
+  // One dimension, two levels: a type that no verified operation holds.
+  Value wide = valueOf(tensor({8}, csr));
+  struct Case {
+    const char *name;
+    Value tensor;
+    std::optional<int64_t> folded;
+  };
+  const Case cases[] = {
+      {"sparse tensor", valueOf(tensor({4, 8}, csr)), 8},
+      {"memref", valueOf(MemRefType::get({4, 8}, builder.getF64Type())), {}},
+      {"encoding of more levels than dimensions", wide, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    SmallVector<OpFoldResult> results;
+    LogicalResult folded =
+        foldUnverified(builder, loc, LvlOp::getOperationName(),
+                       {c.tensor, level}, index, {Attribute(), one}, results);
+    if (!c.folded) {
+      EXPECT_TRUE(failed(folded));
+      continue;
+    }
+    ASSERT_TRUE(succeeded(folded));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(dyn_cast_if_present<Attribute>(results[0]),
+              builder.getIndexAttr(*c.folded));
+  }
+
+  // A translation without its encoder and direction folds to nothing.
+  SmallVector<OpFoldResult> results;
+  Value i = valueOf(index), j = valueOf(index);
+  EXPECT_TRUE(
+      failed(foldUnverified(builder, loc, CrdTranslateOp::getOperationName(),
+                            {i, j}, {index, index}, {}, results)));
+  EXPECT_TRUE(results.empty());
 }
 
 } // namespace
