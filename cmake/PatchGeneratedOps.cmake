@@ -24,6 +24,15 @@
 # converts; its reports are prefixed with the name, as in
 # "for `operandSegmentSizes`: ".
 #
+# The result-type inference that a type relation between an operand and a
+# result yields (TypesMatchWith) casts the operand's type to the class that
+# the relation reads, without looking: the parser and the verifier test the
+# operand's constraint first, but an inferring builder passes whatever its
+# caller gave. A value of another class would trip the cast's assertion, or
+# read a type that is not there where assertions are off. The inference
+# fails instead, so that the builder stops with its report of a failed
+# inference.
+#
 # The same script runs over the declarations (.h.inc) and the definitions
 # (.cpp.inc); each rule applies where its text occurs.
 
@@ -70,6 +79,15 @@ string(REGEX REPLACE
   "setFromAttr(prop.\\1, attr, [&]() -> ::mlir::InFlightDiagnostic {\n        return emitError() << \"for `\\1`: \";\n      })"
   text "${text}")
 
+# Inferred types read from an operand of the class they cast to.
+string(REGEX MATCHALL "odsInferredType[0-9]+ = [^\n]*::llvm::cast<" matches
+  "${text}")
+list(LENGTH matches inference_casts)
+string(REGEX REPLACE
+  "\n( *)(::mlir::Type odsInferredType[0-9]+ = ::llvm::cast<([:A-Za-z0-9_]+)>\\(operands\\[([0-9]+)\\]\\.getType\\(\\)\\))"
+  "\n\\1if (!::llvm::isa<\\3>(operands[\\4].getType()))\n\\1  return ::mlir::failure();\n\\1\\2"
+  text "${text}")
+
 # Every conversion site must have been rewritten; a framework update that
 # changes the generated text must not slip through silently.
 string(REGEX MATCHALL "info && failed\\(info->setOpPropertiesFromAttribute\\(odsState.name, properties,\n *odsState.attributes.getDictionary\\(odsState.getContext\\(\\)\\), \\[&\\]"
@@ -105,6 +123,15 @@ list(LENGTH patched patched_count)
 if(NOT patched_count EQUAL segment_conversions)
   message(FATAL_ERROR "PatchGeneratedOps: ${segment_conversions} segment-size "
           "conversions in ${IN}, but ${patched_count} prefixed")
+endif()
+
+string(REGEX MATCHALL
+  "if \\(!::llvm::isa<[:A-Za-z0-9_]+>\\(operands\\[[0-9]+\\]\\.getType\\(\\)\\)\\)\n *return ::mlir::failure\\(\\)"
+  patched "${text}")
+list(LENGTH patched patched_count)
+if(NOT patched_count EQUAL inference_casts)
+  message(FATAL_ERROR "PatchGeneratedOps: ${inference_casts} inferred types "
+          "of ${IN} cast an operand type, but ${patched_count} check its class")
 endif()
 
 file(WRITE "${OUT}.tmp" "${text}")

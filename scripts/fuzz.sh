@@ -8,5 +8,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 KAVRA_BUILD_DIR="$root/build-san" "$root/scripts/build.sh" \
   -DCMAKE_C_COMPILER=clang-22 -DCMAKE_CXX_COMPILER=clang++-22 \
-  -DKAVRA_SANITIZE=ON -DKAVRA_FUZZ=ON
+  -DKAVRA_SANITIZE=ON -DKAVRA_FUZZ=ON -DKAVRA_ASSERTIONS=ON
 exec python3 "$root/fuzz/run.py" --build "$root/build-san" "$@"

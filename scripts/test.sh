@@ -27,7 +27,7 @@ if [ "${KAVRA_SKIP_SANITIZE:-0}" != 1 ]; then
   start=$SECONDS
   KAVRA_BUILD_DIR="$root/build-san" "$root/scripts/build.sh" \
     -DCMAKE_C_COMPILER=clang-22 -DCMAKE_CXX_COMPILER=clang++-22 \
-    -DKAVRA_SANITIZE=ON -DKAVRA_FUZZ=ON
+    -DKAVRA_SANITIZE=ON -DKAVRA_FUZZ=ON -DKAVRA_ASSERTIONS=ON
   # Any sanitizer report fails the process that made it, and so its test
   # (lit makes reports abort, so that `not` cannot hide them).
   UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \

@@ -142,16 +142,11 @@ TEST_F(AttrTest, GetFillsInMaps) {
   // The defaulted arguments give the same.
   EXPECT_EQ(KavraEncodingAttr::get(&context, lvlTypes), enc);
 
-  // A block-sparse map gets its block inverse; a map with no inverse keeps
-  // a null one.
+  // A block-sparse map gets its block inverse.
   SmallVector<LevelType> dense3(3, lt(LevelFormat::Dense));
   auto blocked = KavraEncodingAttr::get(
       &context, dense3, map("(d0, d1) -> (d0, d1 floordiv 4, d1 mod 4)"));
   EXPECT_EQ(blocked.getLvlToDim(), map("(d0, d1, d2) -> (d0, d1 * 4 + d2)"));
-  SmallVector<LevelType> dense2(2, lt(LevelFormat::Dense));
-  auto skewed = KavraEncodingAttr::get(&context, dense2,
-                                       map("(d0, d1) -> (d0 + d1, d1)"));
-  EXPECT_FALSE(skewed.getLvlToDim());
 
   // The full builder stores what it is given.
   auto raw = KavraEncodingAttr::get(&context, lvlTypes, AffineMap(),
@@ -160,6 +155,17 @@ TEST_F(AttrTest, GetFillsInMaps) {
   EXPECT_FALSE(raw.getDimToLvl());
   EXPECT_FALSE(raw.getLvlToDim());
   EXPECT_NE(raw, enc);
+}
+
+TEST_F(AttrTest, GetKeepsNoInverseForAMapWithoutOne) {
+#ifndef NDEBUG
+  GTEST_SKIP() << "with assertions on, the framework's get refuses the "
+                  "encoding it would build";
+#endif
+  SmallVector<LevelType> dense2(2, lt(LevelFormat::Dense));
+  auto skewed = KavraEncodingAttr::get(&context, dense2,
+                                       map("(d0, d1) -> (d0 + d1, d1)"));
+  EXPECT_FALSE(skewed.getLvlToDim());
 }
 
 TEST_F(AttrTest, UniquingUsesEveryParameter) {
@@ -174,7 +180,8 @@ TEST_F(AttrTest, UniquingUsesEveryParameter) {
   auto make = [&](ArrayRef<LevelType> lts, AffineMap d2l, AffineMap l2d,
                   unsigned pos, unsigned crd, Attribute ev, Attribute iv,
                   ArrayRef<KavraDimSliceAttr> s) {
-    return KavraEncodingAttr::get(&context, lts, d2l, l2d, pos, crd, ev, iv, s);
+    return kavra_test::getUncheckedEncoding(&context, lts, d2l, l2d, pos, crd,
+                                            ev, iv, s);
   };
   auto base = make(lvlTypes, id, id, 8, 16, one, zero, slices);
   // Equal parameters, from separately built arrays, give the same object.
@@ -529,10 +536,9 @@ TEST_F(AttrTest, TensorCheckReportsWhatTheVerifierReports) {
     SmallVector<KavraDimSliceAttr> slices(c.numSlices,
                                           KavraDimSliceAttr::get(&context));
     AffineMap dimToLvl = optMap(c.dimToLvl);
-    auto enc = KavraEncodingAttr::get(&context, ArrayRef<LevelType>(lvlTypes),
-                                      dimToLvl, optMap(c.lvlToDim), c.posWidth,
-                                      c.crdWidth, Attribute(), Attribute(),
-                                      ArrayRef<KavraDimSliceAttr>(slices));
+    auto enc = kavra_test::getUncheckedEncoding(
+        &context, lvlTypes, dimToLvl, optMap(c.lvlToDim), c.posWidth,
+        c.crdWidth, Attribute(), Attribute(), slices);
     // A shape that fits, so that only the encoding's own rules can fail.
     SmallVector<int64_t> shape(
         dimToLvl ? dimToLvl.getNumDims() : lvlTypes.size(), 4);
@@ -645,16 +651,20 @@ TEST_F(AttrTest, TensorCheck) {
        "implicit value type mismatch between encoding and tensor element "
        "type: untyped unit != 'f32'"},
       // The structural rules run first.
-      {KavraEncodingAttr::get(&context, {lt(LevelFormat::Dense)}, AffineMap(),
-                              AffineMap(), 12, 0, Attribute(), Attribute()),
+      {kavra_test::getUncheckedEncoding(&context, {lt(LevelFormat::Dense)},
+                                        AffineMap(), AffineMap(), 12, 0,
+                                        Attribute(), Attribute()),
        {},
        f32,
        "unexpected position bitwidth: 12"},
-      // The unchecked builder infers what inverse there is for a map that
-      // uses one dimension in no level; the tensor check refuses it.
-      {KavraEncodingAttr::get(
+      // The inverse inferred for a map that uses one dimension in no level
+      // leaves that dimension out; the tensor check refuses it.
+      {kavra_test::getUncheckedEncoding(
            &context, {lt(LevelFormat::Dense), lt(LevelFormat::Compressed)},
-           map("(d0, d1) -> (d0 floordiv 2, d0 mod 2)")),
+           map("(d0, d1) -> (d0 floordiv 2, d0 mod 2)"),
+           inferLvlToDim(map("(d0, d1) -> (d0 floordiv 2, d0 mod 2)"),
+                         &context),
+           0, 0, Attribute(), Attribute()),
        {4, 8},
        f32,
        "failed to infer lvlToDim from dimToLvl"},
@@ -682,9 +692,9 @@ TEST_F(AttrTest, TensorCheckOfAnUncheckedEncodingReportsEveryTime) {
   // The tensor check keeps nothing from one tensor type to the next: an
   // encoding that fails its own rules is reported on every type built with it.
   Type f32 = Float32Type::get(&context);
-  auto bad =
-      KavraEncodingAttr::get(&context, {lt(LevelFormat::Dense)}, AffineMap(),
-                             AffineMap(), 12, 0, Attribute(), Attribute());
+  auto bad = kavra_test::getUncheckedEncoding(
+      &context, {lt(LevelFormat::Dense)}, AffineMap(), AffineMap(), 12, 0,
+      Attribute(), Attribute());
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     messages.clear();
@@ -888,9 +898,9 @@ TEST_F(EncodingTextTest, PrintsLevelExpressionsAsTheFrameworkDoes) {
     test.expr.print(os);
     SCOPED_TRACE(framework);
     // A symbol in every map: no level-to-dimension map is inferred.
-    auto enc = KavraEncodingAttr::get(
+    auto enc = kavra_test::getUncheckedEncoding(
         &context, lvlTypes, AffineMap::get(11, 1, test.expr), AffineMap(), 0, 0,
-        Attribute(), Attribute(), ArrayRef<KavraDimSliceAttr>());
+        Attribute(), Attribute());
     std::string text = print(enc);
     const std::string head = "#kavra.encoding<{ map = [s0](d0, d1, d2, d3, "
                              "d4, d5, d6, d7, d8, d9, d10) -> (";
@@ -924,9 +934,9 @@ TEST_F(EncodingTextTest, PrintsUncheckedEncodingsWithoutReadingPastArrays) {
   // `get` does not verify, so the arrays may be shorter than the map says.
   SmallVector<LevelType> lvlTypes = {lt(LevelFormat::Dense)};
   SmallVector<KavraDimSliceAttr> slices = {KavraDimSliceAttr::get(&context)};
-  auto enc = KavraEncodingAttr::get(&context, lvlTypes,
-                                    map("(d0, d1) -> (d0, d1)"), AffineMap(), 0,
-                                    0, Attribute(), Attribute(), slices);
+  auto enc = kavra_test::getUncheckedEncoding(
+      &context, lvlTypes, map("(d0, d1) -> (d0, d1)"), AffineMap(), 0, 0,
+      Attribute(), Attribute(), slices);
   EXPECT_EQ(print(enc), "#kavra.encoding<{ map = (d0 : #kavra<slice(0, ?, "
                         "1)>, d1) -> (d0 : dense, d1) }>");
   // Such text does not read back; the reader says why.

@@ -7,6 +7,9 @@
 #include "kavra/KavraDialect.h"
 #include "kavra/LevelType.h"
 
+// The library's own road to encodings that are not verified.
+#include "KavraDialect/EncodingAttrStorage.h"
+
 #include "mlir/AsmParser/AsmParser.h"
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/BuiltinAttributes.h"
@@ -49,6 +52,27 @@ template <typename T> std::string str(T value) {
   llvm::raw_string_ostream os(text);
   os << value;
   return text;
+}
+
+/// `KavraEncodingAttr::get` with every parameter, for encodings that may
+/// break the encoding's rules. Without assertions this is `get` itself, which
+/// does not verify. With them the framework's `get` asserts that its
+/// parameters verify, so the attribute comes straight from the uniquer that
+/// `get` calls after that assertion: the same storage in either build.
+inline mlir::kavra::KavraEncodingAttr getUncheckedEncoding(
+    mlir::MLIRContext *context, llvm::ArrayRef<LevelType> lvlTypes,
+    mlir::AffineMap dimToLvl, mlir::AffineMap lvlToDim, unsigned posWidth,
+    unsigned crdWidth, mlir::Attribute explicitVal, mlir::Attribute implicitVal,
+    llvm::ArrayRef<mlir::kavra::KavraDimSliceAttr> dimSlices = {}) {
+#ifdef NDEBUG
+  return mlir::kavra::KavraEncodingAttr::get(
+      context, lvlTypes, dimToLvl, lvlToDim, posWidth, crdWidth, explicitVal,
+      implicitVal, dimSlices);
+#else
+  return mlir::kavra::detail::getUncheckedEncoding(
+      context, lvlTypes, dimToLvl, lvlToDim, posWidth, crdWidth, explicitVal,
+      implicitVal, dimSlices);
+#endif
 }
 
 /// A context with the dialect loaded.

@@ -47,8 +47,8 @@ class TypesTest : public ::testing::Test {
 protected:
   TypesTest() : builder(&context) { context.getOrLoadDialect<KavraDialect>(); }
 
-  /// Builds the encoding straight from the uniquer (no verification), so that
-  /// any combination of parts can be tried.
+  /// Builds the encoding without verification, so that any combination of
+  /// parts can be tried.
   KavraEncodingAttr encoding(const EncodingSpec &spec) {
     SmallVector<LevelType> lvlTypes;
     for (uint64_t bits : spec.lvlTypes)
@@ -70,9 +70,9 @@ protected:
     SmallVector<KavraDimSliceAttr> slices;
     for (int64_t offset : spec.sliceOffsets)
       slices.push_back(KavraDimSliceAttr::get(&context, offset, 4, 1));
-    return KavraEncodingAttr::get(&context, lvlTypes, dimToLvl, lvlToDim,
-                                  spec.posWidth, spec.crdWidth, explicitVal,
-                                  implicitVal, slices);
+    return kavra_test::getUncheckedEncoding(
+        &context, lvlTypes, dimToLvl, lvlToDim, spec.posWidth, spec.crdWidth,
+        explicitVal, implicitVal, slices);
   }
 
   RankedTensorType tensorOf(KavraEncodingAttr enc) {

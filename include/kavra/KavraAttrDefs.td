@@ -106,12 +106,13 @@ def KavraEncodingAttr : Kavra_Attr<"KavraEncoding", "encoding", [
         -> tensor<8xf64>
     ```
 
-    `get` never verifies; `getChecked` verifies first and returns null after
-    one report. Call `getChecked` with arguments of the parameter types
-    (`ArrayRef<LevelType>`, `unsigned` widths, `ArrayRef<KavraDimSliceAttr>`):
-    arguments that need a conversion select the framework's forwarding
-    `getChecked` template instead, which does not compile outside the
-    attribute's own translation unit.
+    `get` does not verify (with the framework's assertions on, it asserts
+    that its parameters would pass); `getChecked` verifies first and returns
+    null after one report. Call `getChecked` with arguments of the parameter
+    types (`ArrayRef<LevelType>`, `unsigned` widths,
+    `ArrayRef<KavraDimSliceAttr>`): arguments that need a conversion select
+    the framework's forwarding `getChecked` template instead, which does not
+    compile outside the attribute's own translation unit.
   }];
   let parameters = (ins
     ArrayRefParameter<"::mlir::kavra::LevelType", "level types">:$lvlTypes,
@@ -159,7 +160,7 @@ def KavraEncodingAttr : Kavra_Attr<"KavraEncoding", "encoding", [
     /// is the encoding's dimension rank, and the explicit and implicit values
     /// have the element type, the implicit one being zero. The encoding's own
     /// rules are not checked again. `verifyEncoding` is `verify` followed by
-    /// this.
+    /// this. A null `emitError` checks without reporting.
     ::llvm::LogicalResult verifyTensorFit(
         ::llvm::ArrayRef<int64_t> dimShape, ::mlir::Type elementType,
         ::llvm::function_ref<::mlir::InFlightDiagnostic()> emitError) const;

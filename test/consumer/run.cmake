@@ -6,9 +6,11 @@
 #      CMAKE_PREFIX_PATH=<prefix>, builds and its tests pass: the program
 #      and the installed kavra-opt, reached as Kavra::kavra-opt;
 #   3. the same host builds against the build tree as a package;
-#   4. the same host builds with the project's sources as a subdirectory:
-#      everything of Kavra's lies under its own build directory, and its
-#      tests and benchmarks are left out of the host's build;
+#   4. the same host builds with the project's sources as a subdirectory,
+#      as a Debug host: Kavra takes the host's build type (so the
+#      framework's assertions are on in its code), everything of Kavra's
+#      lies under its own build directory, and its tests and benchmarks are
+#      left out of the host's build;
 #   5. a host that asks for another version, or that brings an MLIR of
 #      another major version, is refused with a message.
 #
@@ -91,9 +93,11 @@ consume(build-tree ${BUILD_DIR} -DCMAKE_PREFIX_PATH=${BUILD_DIR})
 
 # 4. The same host with the sources as a subdirectory. The host's build of
 # everything builds the library, kavra-opt and the reference, but none of
-# the project's tests or benchmark drivers.
+# the project's tests or benchmark drivers. A Debug host is the common case
+# of this mode, and its tests then run kavra-opt with assertions on.
 consume(subdirectory ${WORK_DIR}/subdirectory/kavra
-  -DKAVRA_SOURCE_DIR=${KAVRA_SOURCE_DIR} -DMLIR_DIR=${MLIR_DIR} -G Ninja)
+  -DKAVRA_SOURCE_DIR=${KAVRA_SOURCE_DIR} -DMLIR_DIR=${MLIR_DIR} -G Ninja
+  -DCMAKE_BUILD_TYPE=Debug)
 foreach(file bin/kavra-bench-opt bin/kavra-bench-parser bin/KavraOpsTests)
   if(EXISTS ${WORK_DIR}/subdirectory/kavra/${file})
     message(FATAL_ERROR "the host's build built Kavra's ${file}")

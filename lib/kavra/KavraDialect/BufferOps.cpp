@@ -180,9 +180,17 @@ static RankedTensorType getSparseOperandType(std::optional<Location> loc,
 
 /// The type of one storage buffer of `stt`: the batch level sizes and one
 /// dynamic extent. A strided buffer has dynamic strides and offset, one
-/// stride per extent.
-static MemRefType getBufferType(const KavraType &stt, Type elementType,
+/// stride per extent. Null (reported at `loc`) when memrefs cannot hold
+/// `elementType`: a sparse tensor may have elements of any type, but there
+/// is no buffer type for its values then, and the framework's `get` must not
+/// be handed an element type that its type does not accept.
+static MemRefType getBufferType(std::optional<Location> loc,
+                                const KavraType &stt, Type elementType,
                                 bool strided = false) {
+  if (!BaseMemRefType::isValidElementType(elementType)) {
+    (void)emitOptionalError(loc, "invalid memref element type");
+    return {};
+  }
   SmallVector<int64_t> shape = stt.getBatchLvlShape();
   shape.push_back(ShapedType::kDynamic);
   MemRefLayoutAttrInterface layout;
@@ -203,7 +211,10 @@ inferBufferType(std::optional<Location> loc, ValueRange operands,
   if (!type)
     return failure();
   KavraType stt(type);
-  inferredReturnTypes.push_back(getBufferType(stt, getElementType(stt)));
+  MemRefType bufferType = getBufferType(loc, stt, getElementType(stt));
+  if (!bufferType)
+    return failure();
+  inferredReturnTypes.push_back(bufferType);
   return success();
 }
 
@@ -275,8 +286,9 @@ ToCoordinatesOp::inferReturnTypes(MLIRContext *, std::optional<Location> loc,
       StorageLayout(stt)
           .getFieldIndexAndStride(KavraFieldKind::Coordinates, lvl)
           .second;
+  // Coordinates are integers or indices, which every memref holds.
   inferredReturnTypes.push_back(
-      getBufferType(stt, stt.getCrdType(), /*strided=*/stride > 1));
+      getBufferType(loc, stt, stt.getCrdType(), /*strided=*/stride > 1));
   return success();
 }
 

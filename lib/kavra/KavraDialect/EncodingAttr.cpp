@@ -20,11 +20,14 @@ bool KavraEncodingAttr::isValidBitWidth(unsigned width) {
   return width == 0 || width == 8 || width == 16 || width == 32 || width == 64;
 }
 
-/// Fails with the streamed diagnostic. An empty diagnostic converts to
-/// success, so the rules return this rather than the diagnostic itself, and
-/// a check with a silent emitter fails where the reporting one does.
-static LogicalResult fail(InFlightDiagnostic &&diag) {
-  (void)diag;
+/// Reports `args` through `emitError` and fails. The silent checks (the
+/// storage's verdict, `fitsTensor`) pass no emitter: they then fail where the
+/// reporting check fails, without building a diagnostic.
+template <typename... Args>
+static LogicalResult fail(function_ref<InFlightDiagnostic()> emitError,
+                          Args &&...args) {
+  if (emitError)
+    emitError().append(std::forward<Args>(args)...);
   return failure();
 }
 
@@ -43,15 +46,13 @@ verifyLevelTypes(function_ref<InFlightDiagnostic()> emitError,
       continue;
     }
     if (l == 0 || !lvlTypes[l - 1].hasPositions())
-      return fail(emitError()
-                  << "expected compressed or loose_compressed level "
-                     "before singleton level");
+      return fail(emitError, "expected compressed or loose_compressed level "
+                             "before singleton level");
     const bool isSoA = lvlTypes[l].isSoA();
     for (; l < lvlRank && lvlTypes[l].isSingleton(); ++l)
       if (lvlTypes[l].isSoA() != isSoA)
-        return fail(emitError()
-                    << "expected all singleton lvlTypes stored in the "
-                       "same memory layout (SoA vs AoS).");
+        return fail(emitError, "expected all singleton lvlTypes stored in the "
+                               "same memory layout (SoA vs AoS).");
   }
 
   // Everything up to and including the last batch level is batch.
@@ -61,33 +62,31 @@ verifyLevelTypes(function_ref<InFlightDiagnostic()> emitError,
       }).base();
   if (!std::all_of(lvlTypes.begin(), pastLastBatch,
                    [](LevelType lt) { return lt.isBatch(); }))
-    return fail(emitError() << "Batch lvlType can only be leading levels.");
+    return fail(emitError, "Batch lvlType can only be leading levels.");
 
   if (llvm::any_of(lvlTypes, [](LevelType lt) {
         return lt.isSoA() && !lt.isSingleton();
       }))
-    return fail(emitError() << "SoA is only applicable to singleton lvlTypes.");
+    return fail(emitError, "SoA is only applicable to singleton lvlTypes.");
 
   for (size_t l = 1; l < lvlRank; ++l)
     if (lvlTypes[l].isDense() && !lvlTypes[l - 1].isUnique())
-      return fail(emitError()
-                  << "dense level cannot follow a non-unique level");
+      return fail(emitError, "dense level cannot follow a non-unique level");
 
   const auto *structured =
       llvm::find_if(lvlTypes, [](LevelType lt) { return lt.isStructured(); });
   if (structured == lvlTypes.end())
     return success();
   if (structured != lvlTypes.end() - 1)
-    return fail(emitError() << "expected n_out_of_m to be the last level type");
+    return fail(emitError, "expected n_out_of_m to be the last level type");
   if (!std::all_of(lvlTypes.begin(), structured,
                    [](LevelType lt) { return lt.isDense(); }))
-    return fail(emitError()
-                << "expected all dense lvlTypes before a n_out_of_m "
-                   "level");
+    return fail(emitError, "expected all dense lvlTypes before a n_out_of_m "
+                           "level");
   if (dimToLvl && dimToLvl.getNumDims() != dimToLvl.getNumResults()) {
     if (!isBlockSparsity(dimToLvl))
-      return fail(emitError()
-                  << "expected 1xm block structure for n_out_of_m level");
+      return fail(emitError,
+                  "expected 1xm block structure for n_out_of_m level");
     // Only one dimension may be blocked, and its block is the m of the
     // structured level.
     unsigned coefficient = 0;
@@ -97,14 +96,12 @@ verifyLevelTypes(function_ref<InFlightDiagnostic()> emitError,
       if (coefficient == 0)
         coefficient = size;
       else if (size != coefficient)
-        return fail(emitError()
-                    << "expected only one blocked level with the same "
-                       "coefficients");
+        return fail(emitError, "expected only one blocked level with the same "
+                               "coefficients");
     }
     if (coefficient != structured->getM())
-      return fail(emitError()
-                  << "expected coeffiencts of Affine expressions to be "
-                     "equal to m of n_out_of_m level");
+      return fail(emitError, "expected coeffiencts of Affine expressions to be "
+                             "equal to m of n_out_of_m level");
   }
   return success();
 }
@@ -129,9 +126,9 @@ LogicalResult mlir::kavra::detail::verifyEncodingStructure(
     unsigned posWidth, unsigned crdWidth,
     ArrayRef<KavraDimSliceAttr> dimSlices) {
   if (!KavraEncodingAttr::isValidBitWidth(posWidth))
-    return fail(emitError() << "unexpected position bitwidth: " << posWidth);
+    return fail(emitError, "unexpected position bitwidth: ", posWidth);
   if (!KavraEncodingAttr::isValidBitWidth(crdWidth))
-    return fail(emitError() << "unexpected coordinate bitwidth: " << crdWidth);
+    return fail(emitError, "unexpected coordinate bitwidth: ", crdWidth);
 
   if (failed(verifyLevelTypes(emitError, lvlTypes, dimToLvl)))
     return failure();
@@ -139,35 +136,33 @@ LogicalResult mlir::kavra::detail::verifyEncodingStructure(
   // The level rules pass on an empty array; refuse it only now.
   const uint64_t lvlRank = lvlTypes.size();
   if (lvlRank == 0)
-    return fail(emitError() << "expected a non-empty array for lvlTypes");
+    return fail(emitError, "expected a non-empty array for lvlTypes");
 
   const uint64_t dimRank = dimToLvl ? dimToLvl.getNumDims() : lvlRank;
   if (dimToLvl) {
     if (dimToLvl.getNumResults() != lvlRank)
-      return fail(emitError()
-                  << "level-rank mismatch between dimToLvl and lvlTypes: "
-                  << dimToLvl.getNumResults() << " != " << lvlRank);
+      return fail(emitError,
+                  "level-rank mismatch between dimToLvl and lvlTypes: ",
+                  dimToLvl.getNumResults(), " != ", lvlRank);
     // A map with symbols has no inverse to compare with.
     if (!inferredLvlToDim && dimToLvl.getNumSymbols() == 0)
-      return fail(emitError() << "failed to infer lvlToDim from dimToLvl");
+      return fail(emitError, "failed to infer lvlToDim from dimToLvl");
     if (lvlToDim && lvlToDim != inferredLvlToDim)
-      return fail(emitError()
-                  << "expected lvlToDim to be an inverse of dimToLvl");
+      return fail(emitError, "expected lvlToDim to be an inverse of dimToLvl");
     if (dimRank > lvlRank)
-      return fail(emitError() << "unexpected dimToLvl mapping from " << dimRank
-                              << " to " << lvlRank);
+      return fail(emitError, "unexpected dimToLvl mapping from ", dimRank,
+                  " to ", lvlRank);
   }
 
   if (!dimSlices.empty()) {
     if (dimSlices.size() != dimRank)
-      return fail(emitError()
-                  << "dimension-rank mismatch between dimSlices and dimToLvl: "
-                  << static_cast<uint64_t>(dimSlices.size())
-                  << " != " << dimRank);
+      return fail(emitError,
+                  "dimension-rank mismatch between dimSlices and dimToLvl: ",
+                  static_cast<uint64_t>(dimSlices.size()), " != ", dimRank);
     if (dimRank != lvlRank)
-      return fail(emitError()
-                  << "dimSlices expected dimension-rank to match level-rank: "
-                  << dimRank << " != " << lvlRank);
+      return fail(emitError,
+                  "dimSlices expected dimension-rank to match level-rank: ",
+                  dimRank, " != ", lvlRank);
   }
 
   // Every dimension has to be recoverable from the levels. A map that leaves
@@ -178,12 +173,11 @@ LogicalResult mlir::kavra::detail::verifyEncodingStructure(
   if (dimToLvl) {
     // A given lvlToDim is the inferred one by now.
     if (inferredLvlToDim && inferredLvlToDim.getNumResults() != dimRank)
-      return fail(emitError() << "failed to infer lvlToDim from dimToLvl");
+      return fail(emitError, "failed to infer lvlToDim from dimToLvl");
   } else if (lvlToDim && lvlToDim != AffineMap::getMultiDimIdentityMap(
                                          lvlRank, lvlToDim.getContext())) {
     // Without dimToLvl the dimensions are the levels, as in the identity.
-    return fail(emitError()
-                << "expected lvlToDim to be an inverse of dimToLvl");
+    return fail(emitError, "expected lvlToDim to be an inverse of dimToLvl");
   }
   return success();
 }
@@ -215,14 +209,15 @@ static Type getValueType(Attribute value) {
 }
 
 /// Checks that a value of the encoding has the tensor's element type. An
-/// attribute without a type never matches. Fails also when `emitError` gives
-/// an empty diagnostic, which converts to success.
+/// attribute without a type never matches.
 static LogicalResult
 verifyValueType(function_ref<InFlightDiagnostic()> emitError, Attribute value,
                 StringRef which, Type elementType) {
   Type type = getValueType(value);
   if (type && type == elementType)
     return success();
+  if (!emitError)
+    return failure();
   InFlightDiagnostic diag = emitError();
   diag << which
        << " value type mismatch between encoding and tensor element type: ";
@@ -251,20 +246,14 @@ LogicalResult KavraEncodingAttr::verifyEncoding(
 LogicalResult KavraEncodingAttr::verifyTensorFit(
     ArrayRef<int64_t> dimShape, Type elementType,
     function_ref<InFlightDiagnostic()> emitError) const {
-  // Each failure is returned explicitly rather than converted from the
-  // diagnostic: the silent check of `fitsTensor` streams into an empty
-  // diagnostic, and an empty diagnostic converts to success.
-  if (dimShape.empty()) {
-    emitError() << "expected non-scalar sparse tensor";
-    return failure();
-  }
+  if (dimShape.empty())
+    return fail(emitError, "expected non-scalar sparse tensor");
   const uint64_t dimRank =
       getDimToLvl() ? getDimToLvl().getNumDims() : getLvlTypes().size();
-  if (dimRank != dimShape.size()) {
-    emitError() << "dimension-rank mismatch between encoding and tensor shape: "
-                << dimRank << " != " << static_cast<uint64_t>(dimShape.size());
-    return failure();
-  }
+  if (dimRank != dimShape.size())
+    return fail(emitError,
+                "dimension-rank mismatch between encoding and tensor shape: ",
+                dimRank, " != ", static_cast<uint64_t>(dimShape.size()));
   if (Attribute explicitVal = getExplicitVal())
     if (failed(
             verifyValueType(emitError, explicitVal, "explicit", elementType)))
@@ -273,19 +262,16 @@ LogicalResult KavraEncodingAttr::verifyTensorFit(
     if (failed(
             verifyValueType(emitError, implicitVal, "implicit", elementType)))
       return failure();
-    if (!isZeroValue(implicitVal)) {
-      emitError() << "implicit value must be zero";
-      return failure();
-    }
+    if (!isZeroValue(implicitVal))
+      return fail(emitError, "implicit value must be zero");
   }
   return success();
 }
 
 bool KavraEncodingAttr::fitsTensor(RankedTensorType type) const {
-  // An empty diagnostic discards whatever is streamed into it, so the check
-  // reports nothing.
-  return succeeded(verifyTensorFit(type.getShape(), type.getElementType(),
-                                   [] { return InFlightDiagnostic(); }));
+  // Without an emitter the check reports nothing.
+  return succeeded(
+      verifyTensorFit(type.getShape(), type.getElementType(), nullptr));
 }
 
 bool mlir::kavra::isValidSparseTensorType(Type type) {

@@ -8,7 +8,8 @@
 // verdict at hand the check does only the tensor fit per type.
 //
 // Private to the library: included by the attribute's definitions before the
-// generated ones, and by the encoding's verification and parser.
+// generated ones, by the encoding's verification, parser and changed copies,
+// and by the storage specifier type.
 //
 //===----------------------------------------------------------------------===//
 
@@ -28,9 +29,8 @@ namespace detail {
 
 /// The rules of `KavraEncodingAttr::verify`, given `inferredLvlToDim`, the
 /// map that `inferLvlToDim` gives for `dimToLvl`, so that a caller that has
-/// inferred it already does not infer it again. Every failure is returned as
-/// such, also when `emitError` gives an empty diagnostic: a silent check
-/// concludes what the reporting one does.
+/// inferred it already does not infer it again. `emitError` may be null: the
+/// check then reports nothing and concludes what the reporting one does.
 LogicalResult
 verifyEncodingStructure(function_ref<InFlightDiagnostic()> emitError,
                         ArrayRef<LevelType> lvlTypes, AffineMap dimToLvl,
@@ -102,8 +102,8 @@ struct KavraEncodingAttrStorage : public AttributeStorage {
         : dimToLvl           ? inferLvlToDim(dimToLvl, dimToLvl.getContext())
                              : AffineMap();
     const bool isWellFormed = succeeded(verifyEncodingStructure(
-        [] { return InFlightDiagnostic(); }, lvlTypes, dimToLvl, lvlToDim,
-        inferredLvlToDim, posWidth, crdWidth, dimSlices));
+        /*emitError=*/nullptr, lvlTypes, dimToLvl, lvlToDim, inferredLvlToDim,
+        posWidth, crdWidth, dimSlices));
     return new (allocator.allocate<KavraEncodingAttrStorage>())
         KavraEncodingAttrStorage(allocator.copyInto(lvlTypes), dimToLvl,
                                  lvlToDim, posWidth, crdWidth, explicitVal,
@@ -124,9 +124,28 @@ struct KavraEncodingAttrStorage : public AttributeStorage {
   const bool isWellFormed;
 };
 
-/// `KavraEncodingAttr::get` from a caller that has inferred the inverse of
-/// `dimToLvl` already (`inferLvlToDim(dimToLvl, context)`, and nothing else):
-/// a new encoding's check takes it rather than infer it again.
+// The encodings below come from the uniquer directly. `KavraEncodingAttr::get`
+// does the same, but when the framework's assertions are on it first asserts
+// that the parameters verify; the library's own encodings that are documented
+// as unverified (the parser's before its report, the changed copies, the
+// storage specifier's normalised encoding) must not depend on that. Without
+// assertions both give the same attribute.
+
+/// The encoding of these parameters, verified or not.
+inline KavraEncodingAttr
+getUncheckedEncoding(MLIRContext *context, ArrayRef<LevelType> lvlTypes,
+                     AffineMap dimToLvl, AffineMap lvlToDim, unsigned posWidth,
+                     unsigned crdWidth, Attribute explicitVal,
+                     Attribute implicitVal,
+                     ArrayRef<KavraDimSliceAttr> dimSlices) {
+  return mlir::detail::AttributeUniquer::get<KavraEncodingAttr>(
+      context, lvlTypes, dimToLvl, lvlToDim, posWidth, crdWidth, explicitVal,
+      implicitVal, dimSlices);
+}
+
+/// The same from a caller that has inferred the inverse of `dimToLvl`
+/// already (`inferLvlToDim(dimToLvl, context)`, and nothing else): a new
+/// encoding's check takes it rather than infer it again.
 inline KavraEncodingAttr
 getEncoding(MLIRContext *context, ArrayRef<LevelType> lvlTypes,
             AffineMap dimToLvl, AffineMap lvlToDim, AffineMap inferredLvlToDim,

@@ -11,6 +11,8 @@
 #include "kavra/KavraEncodingQueries.h"
 #include "kavra/KavraEnums.h"
 
+#include "EncodingAttrStorage.h"
+
 #include "mlir/IR/AffineExpr.h"
 #include "mlir/IR/AffineMap.h"
 #include "mlir/IR/BuiltinTypes.h"
@@ -416,12 +418,34 @@ KavraEncodingAttr::translateShape(ArrayRef<int64_t> srcShape,
 // Changed copies
 //===----------------------------------------------------------------------===//
 
+/// The copy of `enc` that the builder without slices gives for these
+/// parameters: a null dimToLvl becomes the identity over the levels, a null
+/// lvlToDim the inverse inferred from dimToLvl. The copies are not verified,
+/// so they come from the uniquer; the builder would first assert, with the
+/// framework's assertions on, that the parameters verify.
+static KavraEncodingAttr
+getSliceFreeCopy(KavraEncodingAttr enc, AffineMap dimToLvl, AffineMap lvlToDim,
+                 unsigned posWidth, unsigned crdWidth, Attribute explicitVal,
+                 Attribute implicitVal) {
+  MLIRContext *context = enc.getContext();
+  ArrayRef<LevelType> lvlTypes = enc.getLvlTypes();
+  if (!dimToLvl)
+    dimToLvl = AffineMap::getMultiDimIdentityMap(lvlTypes.size(), context);
+  if (lvlToDim)
+    return kavra::detail::getUncheckedEncoding(
+        context, lvlTypes, dimToLvl, lvlToDim, posWidth, crdWidth, explicitVal,
+        implicitVal, /*dimSlices=*/{});
+  AffineMap inferred = inferLvlToDim(dimToLvl, context);
+  return kavra::detail::getEncoding(context, lvlTypes, dimToLvl, inferred,
+                                    inferred, posWidth, crdWidth, explicitVal,
+                                    implicitVal, /*dimSlices=*/{});
+}
+
 KavraEncodingAttr KavraEncodingAttr::withDimToLvl(AffineMap dimToLvl) const {
   assert(*this && "a changed copy needs an encoding");
-  // A null lvlToDim makes the builder infer the inverse of the new map.
-  return KavraEncodingAttr::get(getContext(), getLvlTypes(), dimToLvl,
-                                AffineMap(), getPosWidth(), getCrdWidth(),
-                                getExplicitVal(), getImplicitVal());
+  // A null lvlToDim makes the copy infer the inverse of the new map.
+  return getSliceFreeCopy(*this, dimToLvl, AffineMap(), getPosWidth(),
+                          getCrdWidth(), getExplicitVal(), getImplicitVal());
 }
 
 KavraEncodingAttr KavraEncodingAttr::withDimToLvl(KavraEncodingAttr enc) const {
@@ -435,9 +459,8 @@ KavraEncodingAttr KavraEncodingAttr::withoutDimToLvl() const {
 KavraEncodingAttr KavraEncodingAttr::withBitWidths(unsigned posWidth,
                                                    unsigned crdWidth) const {
   assert(*this && "a changed copy needs an encoding");
-  return KavraEncodingAttr::get(getContext(), getLvlTypes(), getDimToLvl(),
-                                getLvlToDim(), posWidth, crdWidth,
-                                getExplicitVal(), getImplicitVal());
+  return getSliceFreeCopy(*this, getDimToLvl(), getLvlToDim(), posWidth,
+                          crdWidth, getExplicitVal(), getImplicitVal());
 }
 
 KavraEncodingAttr KavraEncodingAttr::withoutBitWidths() const {
@@ -447,9 +470,8 @@ KavraEncodingAttr KavraEncodingAttr::withoutBitWidths() const {
 KavraEncodingAttr
 KavraEncodingAttr::withExplicitVal(Attribute explicitVal) const {
   assert(*this && "a changed copy needs an encoding");
-  return KavraEncodingAttr::get(getContext(), getLvlTypes(), getDimToLvl(),
-                                getLvlToDim(), getPosWidth(), getCrdWidth(),
-                                explicitVal, getImplicitVal());
+  return getSliceFreeCopy(*this, getDimToLvl(), getLvlToDim(), getPosWidth(),
+                          getCrdWidth(), explicitVal, getImplicitVal());
 }
 
 KavraEncodingAttr KavraEncodingAttr::withoutExplicitVal() const {
@@ -459,9 +481,8 @@ KavraEncodingAttr KavraEncodingAttr::withoutExplicitVal() const {
 KavraEncodingAttr
 KavraEncodingAttr::withImplicitVal(Attribute implicitVal) const {
   assert(*this && "a changed copy needs an encoding");
-  return KavraEncodingAttr::get(getContext(), getLvlTypes(), getDimToLvl(),
-                                getLvlToDim(), getPosWidth(), getCrdWidth(),
-                                getExplicitVal(), implicitVal);
+  return getSliceFreeCopy(*this, getDimToLvl(), getLvlToDim(), getPosWidth(),
+                          getCrdWidth(), getExplicitVal(), implicitVal);
 }
 
 KavraEncodingAttr KavraEncodingAttr::withoutImplicitVal() const {
@@ -471,9 +492,9 @@ KavraEncodingAttr KavraEncodingAttr::withoutImplicitVal() const {
 KavraEncodingAttr
 KavraEncodingAttr::withDimSlices(ArrayRef<KavraDimSliceAttr> dimSlices) const {
   assert(*this && "a changed copy needs an encoding");
-  return KavraEncodingAttr::get(getContext(), getLvlTypes(), getDimToLvl(),
-                                getLvlToDim(), getPosWidth(), getCrdWidth(),
-                                getExplicitVal(), getImplicitVal(), dimSlices);
+  return kavra::detail::getUncheckedEncoding(
+      getContext(), getLvlTypes(), getDimToLvl(), getLvlToDim(), getPosWidth(),
+      getCrdWidth(), getExplicitVal(), getImplicitVal(), dimSlices);
 }
 
 KavraEncodingAttr KavraEncodingAttr::withoutDimSlices() const {

@@ -209,9 +209,12 @@ LogicalResult ExtractIterSpaceOp::inferReturnTypes(
   KavraType stt(tensorType);
   if (!stt.hasEncoding())
     return failure();
+  // The levels as the accessors read them. A builder may store integers of
+  // any width, which the invariant check refuses only later; they must not
+  // be asked for more than 64 bits.
+  Adaptor adaptor(operands, DictionaryAttr(), *props);
   inferredReturnTypes.push_back(IterSpaceType::get(
-      context, stt.getEncoding(), props->loLvl.getValue().getZExtValue(),
-      props->hiLvl.getValue().getZExtValue()));
+      context, stt.getEncoding(), adaptor.getLoLvl(), adaptor.getHiLvl()));
   return success();
 }
 

@@ -9,6 +9,7 @@
 #include "kavra/KavraTypes.h"
 #include "kavra/KavraDialect.h"
 
+#include "EncodingAttrStorage.h"
 #include "ir_detail/AssemblyFormat.h"
 
 #include "mlir/IR/Builders.h"
@@ -33,8 +34,10 @@ KavraEncodingAttr mlir::kavra::getKavraEncoding(Type type) {
 /// property, and the slices. The non-unique and non-ordered properties, the
 /// maps, the widths and the values do not change which sizes are stored, so
 /// they are dropped and all encodings that agree on the rest share one
-/// specifier type. The result is taken from the uniquer as it is: it need
-/// not be a valid encoding of a tensor (its maps are absent).
+/// specifier type. The result is taken from the uniquer as it is, without
+/// the encoding's verifier: it need not be a valid encoding of a tensor (its
+/// maps are absent), and an unverified encoding, such as a changed copy,
+/// gives its specifier type like any other.
 static KavraEncodingAttr
 getNormalizedEncodingForSpecifier(KavraEncodingAttr enc) {
   assert(enc && "a storage specifier needs an encoding; test the type with "
@@ -44,11 +47,10 @@ getNormalizedEncodingForSpecifier(KavraEncodingAttr enc) {
   lvlTypes.reserve(enc.getLvlTypes().size());
   for (LevelType lt : enc.getLvlTypes())
     lvlTypes.push_back(LevelType(static_cast<uint64_t>(lt) & kKeptBits));
-  return KavraEncodingAttr::get(enc.getContext(), lvlTypes, AffineMap(),
-                                AffineMap(), /*posWidth=*/0, /*crdWidth=*/0,
-                                /*explicitVal=*/Attribute(),
-                                /*implicitVal=*/Attribute(),
-                                enc.getDimSlices());
+  return kavra::detail::getUncheckedEncoding(
+      enc.getContext(), lvlTypes, AffineMap(), AffineMap(), /*posWidth=*/0,
+      /*crdWidth=*/0, /*explicitVal=*/Attribute(), /*implicitVal=*/Attribute(),
+      enc.getDimSlices());
 }
 
 // The generated mnemonic dispatch is not used: the dialect tries all of its

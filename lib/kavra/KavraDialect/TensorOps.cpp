@@ -277,16 +277,20 @@ OpFoldResult LvlOp::fold(FoldAdaptor adaptor) {
     return {};
 
   // The operand type is checked by the verifier only; a fold may meet an
-  // operation that was never verified.
-  auto tensorTp = llvm::dyn_cast<RankedTensorType>(getTensor().getType());
+  // operation that was never verified (`createOrFold`), so the type is read
+  // from the operand itself rather than through the accessor, which casts.
+  auto tensorTp =
+      llvm::dyn_cast<RankedTensorType>(getOperation()->getOperand(0).getType());
   if (!tensorTp || !getKavraEncoding(tensorTp))
     return {};
   KavraType stt(tensorTp);
   uint64_t lvl = lvlIndex.getValue().zextOrTrunc(64).getZExtValue();
-  if (lvl >= stt.getLvlRank())
+  // An unverified type may have fewer dimensions than its encoding levels.
+  SmallVector<int64_t> lvlShape = stt.getLvlShape();
+  if (lvl >= stt.getLvlRank() || lvl >= lvlShape.size())
     return {};
 
-  int64_t lvlSize = stt.getLvlShape()[lvl];
+  int64_t lvlSize = lvlShape[lvl];
   if (ShapedType::isDynamic(lvlSize))
     return {};
   return IntegerAttr::get(IndexType::get(getContext()), lvlSize);
@@ -307,6 +311,13 @@ ValueRange KavraEncodingAttr::translateCrds(OpBuilder &builder, Location loc,
   SmallVector<Type> resultTypes(numResults, builder.getIndexType());
   auto op = CrdTranslateOp::create(builder, loc, resultTypes, crds, dir, *this);
   return op.getOutCrds();
+}
+
+/// Whether `op` holds the properties that its accessors cast. The verifier
+/// requires them; an operation that was never verified (`createOrFold`) may
+/// lack them.
+static bool hasTranslationProperties(CrdTranslateOp op) {
+  return op.getProperties().encoder && op.getProperties().direction;
 }
 
 /// Whether the operand and result counts are the ranks of the encoder's two
@@ -359,10 +370,10 @@ static LogicalResult foldPermutation(CrdTranslateOp op, AffineMap perm,
 
 LogicalResult CrdTranslateOp::fold(FoldAdaptor,
                                    SmallVectorImpl<OpFoldResult> &results) {
-  KavraEncodingAttr enc = getEncoder();
   // The fold may meet an operation that was never verified.
-  if (!enc || !hasEncoderRanks(*this))
+  if (!hasTranslationProperties(*this) || !hasEncoderRanks(*this))
     return failure();
+  KavraEncodingAttr enc = getEncoder();
 
   if (enc.isIdentity())
     return foldTo(*this, getAsOpFoldResult(getInCrds()), results);
@@ -382,7 +393,7 @@ LogicalResult CrdTranslateOp::fold(FoldAdaptor,
   if (getInCrds().empty())
     return failure();
   auto def = getInCrds().front().getDefiningOp<CrdTranslateOp>();
-  if (!def || !def.getEncoder() ||
+  if (!def || !hasTranslationProperties(def) ||
       def.getEncoder().getDimToLvl() != enc.getDimToLvl() ||
       def.getDirection() == getDirection() ||
       def.getOutCrds().size() != getInCrds().size() ||

@@ -108,10 +108,14 @@ ParseResult ir_detail::parseLevelRange(OpAsmParser &parser, IntegerAttr &loLvl,
 
 void ir_detail::printLevelRange(OpAsmPrinter &printer, Operation *,
                                 IntegerAttr loLvl, IntegerAttr hiLvl) {
-  // An operation printed without verification may lack its levels; print
-  // what there is rather than dereference a null attribute.
-  uint64_t lo = loLvl ? loLvl.getValue().getZExtValue() : 0;
-  uint64_t hi = hiLvl ? hiLvl.getValue().getZExtValue() : lo + 1;
+  // An operation printed without verification may lack its levels or hold
+  // levels wider than 64 bits; print what there is, read as the accessors
+  // read it, rather than dereference a null attribute.
+  auto read = [](IntegerAttr level) {
+    return level.getValue().zextOrTrunc(64).getZExtValue();
+  };
+  uint64_t lo = loLvl ? read(loLvl) : 0;
+  uint64_t hi = hiLvl ? read(hiLvl) : lo + 1;
   printLevelRange(static_cast<AsmPrinter &>(printer), lo, hi);
 }
 
