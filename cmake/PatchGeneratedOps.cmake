@@ -33,6 +33,13 @@
 # fails instead, so that the builder stops with its report of a failed
 # inference.
 #
+# The printers of declarative formats write `attr-dict` from all of the
+# operation's attributes, which for an operation with properties means a
+# dictionary of the inherent and discardable attributes built and uniqued on
+# every print. They call the library's `printOptionalAttrDict` instead
+# (ir_detail/AssemblyFormat.h), which writes the same text from the
+# discardable attributes alone when no inherent one is left to write.
+#
 # The same script runs over the declarations (.h.inc) and the definitions
 # (.cpp.inc); each rule applies where its text occurs.
 
@@ -88,6 +95,15 @@ string(REGEX REPLACE
   "\n\\1if (!::llvm::isa<\\3>(operands[\\4].getType()))\n\\1  return ::mlir::failure();\n\\1\\2"
   text "${text}")
 
+# Printers: one attribute dictionary per declarative format.
+set(generated_attr_dict
+  "_odsPrinter.printOptionalAttrDict((*this)->getAttrs(), elidedAttrs);")
+string(REGEX MATCHALL "printOptionalAttrDict[A-Za-z]*\\(" matches "${text}")
+list(LENGTH matches attr_dicts)
+string(REPLACE "${generated_attr_dict}"
+  "::mlir::kavra::ir_detail::printOptionalAttrDict(_odsPrinter, getOperation(), elidedAttrs);"
+  text "${text}")
+
 # Every conversion site must have been rewritten; a framework update that
 # changes the generated text must not slip through silently.
 string(REGEX MATCHALL "info && failed\\(info->setOpPropertiesFromAttribute\\(odsState.name, properties,\n *odsState.attributes.getDictionary\\(odsState.getContext\\(\\)\\), \\[&\\]"
@@ -132,6 +148,14 @@ list(LENGTH patched patched_count)
 if(NOT patched_count EQUAL inference_casts)
   message(FATAL_ERROR "PatchGeneratedOps: ${inference_casts} inferred types "
           "of ${IN} cast an operand type, but ${patched_count} check its class")
+endif()
+
+string(REGEX MATCHALL "ir_detail::printOptionalAttrDict\\(_odsPrinter, getOperation\\(\\), elidedAttrs\\)"
+  patched "${text}")
+list(LENGTH patched patched_count)
+if(NOT patched_count EQUAL attr_dicts)
+  message(FATAL_ERROR "PatchGeneratedOps: ${attr_dicts} attribute dictionaries "
+          "printed in ${IN}, but ${patched_count} routed to the library")
 endif()
 
 file(WRITE "${OUT}.tmp" "${text}")

@@ -308,7 +308,19 @@ def Kavra_Dialect : Dialect {
     void printType(::mlir::Type type,
                    ::mlir::DialectAsmPrinter &printer) const override;
 
+    /// The identity layout of a memref of `rank` dimensions, which every
+    /// storage buffer without strides has. Buffer types are inferred in
+    /// every verification of the buffer accessors: the layouts of the ranks
+    /// that buffers mostly have (one dimension, and one per batch level
+    /// before it) are built once, when the dialect is loaded.
+    ::mlir::AffineMapAttr getIdentityLayout(unsigned rank) const;
+
   private:
+    /// The layouts of ranks 1 to kNumBuiltLayouts, built once.
+    static constexpr unsigned kNumBuiltLayouts = 4;
+    ::llvm::SmallVector<::mlir::AffineMapAttr, kNumBuiltLayouts>
+        identityLayouts;
+
     // Registration of the classes defined in other files, each beside the
     // classes it registers (the uniquer needs their complete storage).
     void registerEnumAttributes();

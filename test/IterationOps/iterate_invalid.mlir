@@ -59,6 +59,34 @@ func.func @iterator_type(%s: !kavra.iter_space<#CSR, lvls = 0 to 2>) {
 
 #CSR = #kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>
 
+// An iterator over other levels of the same encoding is not the space's.
+func.func @iterator_levels(%s: !kavra.iter_space<#CSR, lvls = 0 to 2>) {
+  // expected-error-re@+1 {{{{^}}'kavra.iterate' op mismatch in iterator and iteration space type{{$}}}}
+  "kavra.iterate"(%s) <{crdUsedLvls = 0 : i64}> ({
+  ^bb0(%it: !kavra.iterator<#CSR, lvls = 0>):
+    "kavra.yield"() : () -> ()
+  }) : (!kavra.iter_space<#CSR, lvls = 0 to 2>) -> ()
+  return
+}
+
+// -----
+
+#CSR = #kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>
+
+// So is one that starts a level later.
+func.func @iterator_low_level(%s: !kavra.iter_space<#CSR, lvls = 0 to 2>) {
+  // expected-error-re@+1 {{{{^}}'kavra.iterate' op mismatch in iterator and iteration space type{{$}}}}
+  "kavra.iterate"(%s) <{crdUsedLvls = 0 : i64}> ({
+  ^bb0(%it: !kavra.iterator<#CSR, lvls = 1 to 2>):
+    "kavra.yield"() : () -> ()
+  }) : (!kavra.iter_space<#CSR, lvls = 0 to 2>) -> ()
+  return
+}
+
+// -----
+
+#CSR = #kavra.encoding<{ map = (i, j) -> (i : dense, j : compressed) }>
+
 // Coordinates have the index type, after the carried values as before them.
 func.func @coordinate_type(%s: !kavra.iter_space<#CSR, lvls = 0 to 2>) {
   // expected-error-re@+1 {{{{^}}'kavra.iterate' op entry-block argument #0 of region #0 is a coordinate and must be of type 'index', but got 'f32'{{$}}}}

@@ -105,3 +105,19 @@ func.func @tagged_terminator(%t: tensor<4xf32>) {
   }
   return
 }
+
+// Discardable attributes are written in the dictionary alone, and beside the
+// order when there is one.
+// CHECK-LABEL: func.func @discardable_attributes(
+//       CHECK: {{^}}    kavra.foreach in %arg0 {tag} : tensor<2x3xf64, #{{.*}}> do {{{$}}
+//       CHECK: {{^}}    kavra.foreach in %arg0 {order = #{{.*}}, tag = 1 : i32} : tensor<2x3xf64, #{{.*}}> do {{{$}}
+func.func @discardable_attributes(%t: tensor<2x3xf64, #CSR>) {
+  kavra.foreach in %t {tag} : tensor<2x3xf64, #CSR> do {
+  ^bb0(%i: index, %j: index, %v: f64):
+  }
+  kavra.foreach in %t {tag = 1 : i32, order = affine_map<(i, j) -> (j, i)>}
+      : tensor<2x3xf64, #CSR> do {
+  ^bb0(%i: index, %j: index, %v: f64):
+  }
+  return
+}

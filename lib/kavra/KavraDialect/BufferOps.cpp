@@ -198,6 +198,9 @@ static MemRefType getBufferType(std::optional<Location> loc,
     layout = StridedLayoutAttr::get(
         elementType.getContext(), ShapedType::kDynamic,
         SmallVector<int64_t>(shape.size(), ShapedType::kDynamic));
+  else
+    layout = static_cast<const KavraDialect &>(stt.getEncoding().getDialect())
+                 .getIdentityLayout(shape.size());
   return MemRefType::get(shape, elementType, layout);
 }
 

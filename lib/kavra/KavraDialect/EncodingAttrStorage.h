@@ -5,11 +5,13 @@
 // encoding's own rules, which the storage concludes once when it is built.
 // Every ranked tensor type that carries the encoding runs the encoding's
 // tensor check, and an encoding is shared by many such types; with the
-// verdict at hand the check does only the tensor fit per type.
+// verdict at hand the check does only the tensor fit per type. It also keeps
+// whether dimToLvl is the identity, which every sparse tensor type wrapper
+// asks.
 //
 // Private to the library: included by the attribute's definitions before the
-// generated ones, by the encoding's verification, parser and changed copies,
-// and by the storage specifier type.
+// generated ones, by the encoding's verification, parser, queries and
+// changed copies, and by the storage specifier type.
 //
 //===----------------------------------------------------------------------===//
 
@@ -62,7 +64,8 @@ struct KavraEncodingAttrStorage : public AttributeStorage {
       : lvlTypes(lvlTypes), dimToLvl(dimToLvl), lvlToDim(lvlToDim),
         posWidth(posWidth), crdWidth(crdWidth), explicitVal(explicitVal),
         implicitVal(implicitVal), dimSlices(dimSlices),
-        isWellFormed(isWellFormed) {}
+        isWellFormed(isWellFormed),
+        hasIdentityDimToLvl(!dimToLvl || dimToLvl.isIdentity()) {}
 
   static KeyTy
   getKey(ArrayRef<LevelType> lvlTypes, AffineMap dimToLvl, AffineMap lvlToDim,
@@ -122,6 +125,9 @@ struct KavraEncodingAttrStorage : public AttributeStorage {
   /// Whether the parameters obey `KavraEncodingAttr::verify`. An encoding
   /// built through the unchecked `get` may not.
   const bool isWellFormed;
+  /// Whether dimToLvl is absent or the identity. Every `KavraType` built on
+  /// the encoding asks.
+  const bool hasIdentityDimToLvl;
 };
 
 // The encodings below come from the uniquer directly. `KavraEncodingAttr::get`

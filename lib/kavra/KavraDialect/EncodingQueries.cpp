@@ -67,7 +67,7 @@ bool KavraEncodingAttr::isAllOrdered() const {
 }
 
 bool KavraEncodingAttr::isIdentity() const {
-  return !*this || !getDimToLvl() || getDimToLvl().isIdentity();
+  return !*this || getImpl()->hasIdentityDimToLvl;
 }
 
 bool KavraEncodingAttr::isPermutation() const {

@@ -49,8 +49,8 @@ struct LoopBodyLayout {
   /// The number of coordinates; each has the index type.
   unsigned numCrds = 0;
   /// One iterator per walked space: the space's operand position among the
-  /// spaces and the iterator type.
-  SmallVector<std::pair<unsigned, Type>, 2> iterators;
+  /// spaces and the space's type, whose iterator the argument must be.
+  SmallVector<std::pair<unsigned, IterSpaceType>, 2> iterators;
 
   /// Checks the entry-block arguments of the single block of `region`,
   /// numbered `regionIdx` in the messages. The first mismatch is reported
@@ -59,6 +59,16 @@ struct LoopBodyLayout {
                       function_ref<InFlightDiagnostic()> emitError) const;
 };
 } // namespace
+
+/// Whether `type` is the iterator type of `space`. The parameters are
+/// compared: building the iterator type to compare with would take a uniquer
+/// lookup for every check of every loop.
+static bool isIteratorOf(Type type, IterSpaceType space) {
+  auto iterator = llvm::dyn_cast<IteratorType>(type);
+  return iterator && iterator.getEncoding() == space.getEncoding() &&
+         iterator.getLoLvl() == space.getLoLvl() &&
+         iterator.getHiLvl() == space.getHiLvl();
+}
 
 LogicalResult
 LoopBodyLayout::check(Region &region, unsigned regionIdx,
@@ -75,31 +85,33 @@ LoopBodyLayout::check(Region &region, unsigned regionIdx,
     return failure();
   }
 
-  // Fails, reporting when asked, unless argument `pos` has `type`; `role`
-  // says what the argument holds.
-  auto checkArg = [&](size_t pos, Type type,
+  // Fails, reporting when asked, that argument `pos`, which holds `role`,
+  // is not of type `expected()`.
+  auto mismatch = [&](size_t pos, function_ref<Type()> expected,
                       const Twine &role) -> LogicalResult {
-    Type actual = args[pos].getType();
-    if (actual == type)
-      return success();
     if (emitError)
       emitError() << "entry-block argument #" << pos << " of region #"
                   << regionIdx << " is " << role << " and must be of type "
-                  << type << ", but got " << actual;
+                  << expected() << ", but got " << args[pos].getType();
     return failure();
   };
   for (size_t i = 0; i < numCarried; ++i)
-    if (failed(checkArg(i, carriedTypes[i], "carried value #" + Twine(i))))
-      return failure();
-  Type indexType = IndexType::get(region.getContext());
+    if (args[i].getType() != carriedTypes[i])
+      return mismatch(
+          i, [&] { return carriedTypes[i]; }, "carried value #" + Twine(i));
   for (size_t i = 0; i < numCrds; ++i)
-    if (failed(checkArg(numCarried + i, indexType, "a coordinate")))
-      return failure();
-  for (auto [i, iterator] : llvm::enumerate(iterators))
-    if (failed(checkArg(numCarried + numCrds + i, iterator.second,
-                        "the iterator over iteration space #" +
-                            Twine(iterator.first))))
-      return failure();
+    if (!args[numCarried + i].getType().isIndex())
+      return mismatch(
+          numCarried + i, [&] { return IndexType::get(region.getContext()); },
+          "a coordinate");
+  for (auto [i, iterator] : llvm::enumerate(iterators)) {
+    size_t pos = numCarried + numCrds + i;
+    IterSpaceType space = iterator.second;
+    if (!isIteratorOf(args[pos].getType(), space))
+      return mismatch(
+          pos, [&] { return space.getIteratorType(); },
+          "the iterator over iteration space #" + Twine(iterator.first));
+  }
   return success();
 }
 
@@ -329,7 +341,7 @@ static std::optional<LoopBodyLayout> getBodyLayout(IterateOp op) {
   LoopBodyLayout layout;
   layout.carriedTypes = TypeRange(op.getInitArgs());
   layout.numCrds = op.getCrdUsedLvls().count();
-  layout.iterators.push_back({0, spaceType.getIteratorType()});
+  layout.iterators.push_back({0, spaceType});
   return layout;
 }
 
@@ -448,7 +460,7 @@ LogicalResult IterateOp::verifyRegions() {
   Block::BlockArgListType args = getRegion().getArguments();
   // Only the generic form can give an entry block without arguments.
   if (args.empty() ||
-      args.back().getType() != getIterSpace().getType().getIteratorType())
+      !isIteratorOf(args.back().getType(), getIterSpace().getType()))
     return emitOpError("mismatch in iterator and iteration space type");
 
   unsigned numCrds = getCrdUsedLvls().count();
@@ -601,7 +613,7 @@ static std::optional<LoopBodyLayout> getCaseLayout(CoIterateOp op,
     auto spaceType = llvm::dyn_cast<IterSpaceType>(spaces[pos].getType());
     if (!spaceType)
       return std::nullopt;
-    layout.iterators.push_back({pos, spaceType.getIteratorType()});
+    layout.iterators.push_back({pos, spaceType});
   }
   return layout;
 }

@@ -35,11 +35,23 @@ void KavraDialect::initialize() {
 #include "kavra/KavraFirstOps.cpp.inc"
       >();
   registerKavraDialectOperations(this);
+  // Storage buffer layouts, from one dimension up; nothing changes them
+  // afterwards.
+  for (unsigned rank = 1; rank <= kNumBuiltLayouts; ++rank)
+    identityLayouts.push_back(AffineMapAttr::get(
+        AffineMap::getMultiDimIdentityMap(rank, getContext())));
   // The bufferization models live in another library, which attaches them.
   declarePromisedInterfaces<
       bufferization::BufferizableOpInterface, ConcatenateOp, ConvertOp, LoadOp,
       NewOp, NumberOfEntriesOp, AssembleOp, DisassembleOp,
       ToCoordinatesBufferOp, ToCoordinatesOp, ToPositionsOp, ToValuesOp>();
+}
+
+AffineMapAttr KavraDialect::getIdentityLayout(unsigned rank) const {
+  if (rank >= 1 && rank <= identityLayouts.size())
+    return identityLayouts[rank - 1];
+  return AffineMapAttr::get(
+      AffineMap::getMultiDimIdentityMap(rank, getContext()));
 }
 
 Operation *KavraDialect::materializeConstant(OpBuilder &builder,

@@ -311,3 +311,27 @@ void ir_detail::printLoopBody(OpAsmPrinter &printer, Region &region) {
   printer.printRegion(region, /*printEntryBlockArgs=*/false,
                       /*printBlockTerminators=*/!implicit);
 }
+
+//===----------------------------------------------------------------------===//
+// Attribute dictionaries
+//===----------------------------------------------------------------------===//
+
+void ir_detail::printOptionalAttrDict(OpAsmPrinter &printer, Operation *op,
+                                      ArrayRef<StringRef> elidedAttrs) {
+  // Without properties every attribute is discardable, and the operation's
+  // list is the one to print.
+  std::optional<RegisteredOperationName> info = op->getRegisteredInfo();
+  if (!op->getPropertiesStorage() || !info)
+    return printer.printOptionalAttrDict(op->getAttrs(), elidedAttrs);
+  const bool inherentLeft =
+      llvm::any_of(info->getAttributeNames(), [&](StringAttr name) {
+        if (llvm::is_contained(elidedAttrs, name.getValue()))
+          return false;
+        std::optional<Attribute> value = op->getInherentAttr(name.getValue());
+        return value && *value;
+      });
+  if (inherentLeft)
+    return printer.printOptionalAttrDict(op->getAttrs(), elidedAttrs);
+  printer.printOptionalAttrDict(op->getDiscardableAttrDictionary().getValue(),
+                                elidedAttrs);
+}

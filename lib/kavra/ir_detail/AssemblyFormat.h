@@ -169,6 +169,23 @@ void printInitializationList(OpAsmPrinter &printer,
 /// that the parser adds back, a kavra.yield without operands or attributes.
 void printLoopBody(OpAsmPrinter &printer, Region &region);
 
+//===----------------------------------------------------------------------===//
+// Attribute dictionaries
+//===----------------------------------------------------------------------===//
+//
+// `attr-dict` writes an operation's attributes less those that its format
+// writes elsewhere. The framework's generated printer asks the operation for
+// all of them, which for an operation with properties builds and uniques a
+// dictionary of the inherent and the discardable attributes, on each of the
+// two passes of every print (aliases, then text). The build points the
+// generated printers here instead (cmake/PatchGeneratedOps.cmake).
+
+/// Writes what `printer.printOptionalAttrDict(op->getAttrs(), elidedAttrs)`
+/// writes. When no inherent attribute is left to print, the discardable
+/// ones, which the operation holds as a dictionary, are all there is.
+void printOptionalAttrDict(OpAsmPrinter &printer, Operation *op,
+                           ArrayRef<StringRef> elidedAttrs);
+
 } // namespace ir_detail
 
 // The generated parsers and printers of the declarative formats.
