@@ -86,31 +86,30 @@ LoopBodyLayout::check(Region &region, unsigned regionIdx,
   }
 
   // Fails, reporting when asked, that argument `pos`, which holds `role`,
-  // is not of type `expected()`.
-  auto mismatch = [&](size_t pos, function_ref<Type()> expected,
+  // is not of type `expected`. It runs only on a mismatch, so the expected
+  // type is built only for the message.
+  auto mismatch = [&](size_t pos, Type expected,
                       const Twine &role) -> LogicalResult {
     if (emitError)
       emitError() << "entry-block argument #" << pos << " of region #"
                   << regionIdx << " is " << role << " and must be of type "
-                  << expected() << ", but got " << args[pos].getType();
+                  << expected << ", but got " << args[pos].getType();
     return failure();
   };
   for (size_t i = 0; i < numCarried; ++i)
     if (args[i].getType() != carriedTypes[i])
-      return mismatch(
-          i, [&] { return carriedTypes[i]; }, "carried value #" + Twine(i));
+      return mismatch(i, carriedTypes[i], "carried value #" + Twine(i));
   for (size_t i = 0; i < numCrds; ++i)
     if (!args[numCarried + i].getType().isIndex())
-      return mismatch(
-          numCarried + i, [&] { return IndexType::get(region.getContext()); },
-          "a coordinate");
+      return mismatch(numCarried + i, IndexType::get(region.getContext()),
+                      "a coordinate");
   for (auto [i, iterator] : llvm::enumerate(iterators)) {
     size_t pos = numCarried + numCrds + i;
     IterSpaceType space = iterator.second;
     if (!isIteratorOf(args[pos].getType(), space))
-      return mismatch(
-          pos, [&] { return space.getIteratorType(); },
-          "the iterator over iteration space #" + Twine(iterator.first));
+      return mismatch(pos, space.getIteratorType(),
+                      "the iterator over iteration space #" +
+                          Twine(iterator.first));
   }
   return success();
 }
